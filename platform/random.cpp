@@ -1,0 +1,53 @@
+#include "platform/random.h"
+
+#include "platform/random_script.h"
+
+#include <cassert>
+#include <deque>
+
+namespace platform {
+
+namespace detail {
+uint32_t randState = 1;  // as the C runtime starts before any srand
+uint64_t randDraws = 0;
+bool randScripted = false;
+}  // namespace detail
+
+void srand(uint32_t seed) { detail::randState = seed; }
+
+namespace {
+std::deque<int>* script = nullptr;
+}
+
+int detail::scriptedDraw() {
+  if (script == nullptr || script->empty()) {
+    // The script ran out: carry on with the generator itself.
+    randState = randState * 214013u + 2531011u;
+    return static_cast<int>((randState >> 16) & 0x7FFF);
+  }
+  int value = script->front();
+  script->pop_front();
+  return value;
+}
+
+ScriptedDraws::ScriptedDraws(std::initializer_list<int> draws) : queue_(draws) {
+  for (int d : queue_) assert(d >= 0 && d <= randMax);
+  previous_ = script;
+  previousFlag_ = detail::randScripted;
+  script = &queue_;
+  detail::randScripted = true;
+}
+
+ScriptedDraws::~ScriptedDraws() {
+  script = previous_;
+  detail::randScripted = previousFlag_;
+}
+
+void ScriptedDraws::append(int draw) {
+  assert(draw >= 0 && draw <= randMax);
+  queue_.push_back(draw);
+}
+
+size_t ScriptedDraws::remaining() const { return queue_.size(); }
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Terrivale and runs every test. Installs the Debian packages it needs first.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
+cd build
+ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,37 @@
+#include "platform/random.h"
+#include "platform/random_script.h"
+
+#include <gtest/gtest.h>
+
+TEST(Random, FollowsTheWindowsRuntimeSequence) {
+  platform::srand(1);
+  const int expected[] = {41, 18467, 6334, 26500, 19169};
+  for (int e : expected) EXPECT_EQ(platform::rand(), e);
+}
+
+TEST(Random, StaysWithinItsRangeAndRepeatsForTheSameSeed) {
+  platform::srand(12345);
+  int first[1000];
+  for (int& v : first) {
+    v = platform::rand();
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, platform::randMax);
+  }
+  platform::srand(12345);
+  for (int v : first) EXPECT_EQ(platform::rand(), v);
+}
+
+TEST(Random, ScriptedDrawsComeFirstThenTheGeneratorGoesOn) {
+  platform::srand(1);
+  uint64_t before = platform::drawCount();
+  {
+    platform::ScriptedDraws script{9, 10, 11};
+    EXPECT_EQ(platform::rand(), 9);
+    EXPECT_EQ(platform::rand(), 10);
+    EXPECT_EQ(script.remaining(), 1u);
+    EXPECT_EQ(platform::rand(), 11);
+    EXPECT_EQ(platform::rand(), 41);  // script used up: the seeded sequence continues
+  }
+  EXPECT_EQ(platform::drawCount() - before, 4u);
+  EXPECT_EQ(platform::rand(), 18467);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The habitat's one seam to the screen. Every organism is one pixel in its kind's colour on
+// black; every change is made twice, on the window (through the device context given, always
+// windowDC) and on the back buffer, from which a repaint restores the window.
+//
+// Thread: the simulation thread draws through these during feeding and upkeep, the interface
+// thread during seeding; callers hold platform::displayLock() while the other thread runs.
+#include "habitat/organism.h"
+#include "platform/win32.h"
+
+#include <cstdint>
+
+// The display's handles, made once by the window's creation and never freed.
+extern HWND mainWindow;
+extern HDC windowDC;
+extern HDC bufferDC;
+extern HBITMAP bufferBitmap;
+
+inline constexpr COLORREF plantColour = 0x00FF00;
+inline constexpr COLORREF herbivoreColour = 0xFF0000;
+inline constexpr COLORREF carnivoreColour = 0x0000FF;
+inline constexpr COLORREF clearedColour = 0;
+
+// Sets the organism's pixel to its kind's colour on dc and on the back buffer; an organism of
+// no kind draws nothing.
+void paintOrganism(HDC dc, const Organism& organism);
+
+// Sets pixel (x, y) to black on dc and on the back buffer.
+void clearPixel(HDC dc, int32_t x, int32_t y);
+
+// Takes the window's context into windowDC and fills the client area with black; the back
+// buffer keeps its pixels.
+void clearClientArea();
+
+// Clears the organism's pixel, lets it take its step, paints it at its new place.
+void stepAndPaint(HDC dc, Organism& organism);

@@ -1,0 +1,103 @@
+#pragma once
+// The living things: Organism, its two branches Plant and Animal, and the two animals
+// Herbivore and Carnivore. List links live inside the organisms (population.h links them).
+// A kind is told only by an exact dynamic type comparison (isPlant and friends); an object
+// built as a bare Organism or Animal is of no kind.
+//
+// Gene layout of each genome (first gene in the highest bits; value read by gene()):
+//   genome        Organism   4 x 3 bits, length 12: metabolism, intake, yield, maturity; field + 1
+//   plantGenome   Plant      3 x 3 bits, length 9;  field + 1
+//   animalGenome  Animal     9 x 3 bits, length 27: eight direction genes (field), speed (field + 3)
+//   kindGenome    Herbivore  5 x 4 bits, length 20; field + 1
+//   kindGenome    Carnivore  6 x 4 bits, length 24; genes 1-5 field + 1, gene 6 the field
+//                            (gene 5 is the squared hunting range)
+#include "habitat/genome.h"
+
+#include <cstdint>
+#include <typeinfo>
+
+class Organism {
+public:
+  Organism(int32_t x, int32_t y, int32_t energy, int32_t age);
+  virtual ~Organism() = default;
+  virtual void move();
+  virtual void printGenes();
+
+  // Organism gene n (1..4): its 3-bit field plus 1; 0 for any other n.
+  int32_t gene(int32_t n) const;
+
+  Organism* next = nullptr;
+  Organism* prev = nullptr;
+  Genome genome;
+  int32_t x;
+  int32_t y;
+  int32_t energy;
+  int32_t age;
+};
+
+class Plant : public Organism {
+public:
+  Plant(int32_t x, int32_t y, int32_t energy, int32_t age);
+  void move() override;
+  void printGenes() override;
+
+  // Plant gene n (1..3): field plus 1; 0 for any other n.
+  int32_t gene(int32_t n) const;
+
+  Plant* nextPlant = nullptr;
+  Plant* prevPlant = nullptr;
+  Genome plantGenome;
+};
+
+class Animal : public Organism {
+public:
+  Animal(int32_t x, int32_t y, int32_t energy, int32_t age);
+  void move() override;  // one step: movement.cpp
+  void printGenes() override;
+
+  // n = 1..8: direction gene n (0..7); n = 9: speed gene plus 3; 0 for any other n.
+  int32_t gene(int32_t n) const;
+
+  Genome animalGenome;
+  // Weight k is direction gene k + 1 over weightDivisor, fixed when the animal is built:
+  // a birth that rewrites the genomes leaves them as they are.
+  double directionWeights[8];
+};
+
+class Herbivore : public Animal {
+public:
+  Herbivore(int32_t x, int32_t y, int32_t energy, int32_t age);
+  void printGenes() override;
+
+  // Kind gene n (1..5): field plus 1; 0 for any other n.
+  int32_t gene(int32_t n) const;
+
+  Herbivore* nextOfKind = nullptr;
+  Herbivore* prevOfKind = nullptr;
+  Genome kindGenome;
+};
+
+class Carnivore : public Animal {
+public:
+  Carnivore(int32_t x, int32_t y, int32_t energy, int32_t age);
+  void printGenes() override;
+
+  // n = 1..5: kind gene n plus 1; n = 6: kind gene 6 as it stands; 0 for any other n.
+  int32_t gene(int32_t n) const;
+
+  Carnivore* nextOfKind = nullptr;
+  Carnivore* prevOfKind = nullptr;
+  Genome kindGenome;
+};
+
+inline constexpr double weightDivisor = 56.0;
+inline constexpr int32_t metabolismGene = 1;
+inline constexpr int32_t intakeGene = 2;
+inline constexpr int32_t yieldGene = 3;
+inline constexpr int32_t maturityGene = 4;
+inline constexpr int32_t huntRangeGene = 5;  // of Carnivore's gene()
+
+// Exact dynamic type tests: a Herbivore is not "an Animal" here.
+inline bool isPlant(const Organism& o) { return typeid(o) == typeid(Plant); }
+inline bool isHerbivore(const Organism& o) { return typeid(o) == typeid(Herbivore); }
+inline bool isCarnivore(const Organism& o) { return typeid(o) == typeid(Carnivore); }

@@ -1,0 +1,25 @@
+#pragma once
+// Seeding a world, once per run on the interface thread, after the window (and with it the
+// grid's storage) exists and the generator is seeded: clears the window, fills the grid,
+// builds every organism of the run into the inn, moves the starting population into living
+// and paints it.
+#include "habitat/organism.h"
+
+#include <cstdint>
+
+inline constexpr int32_t plantInnCapacity = 800000;
+inline constexpr int32_t herbivoreInnCapacity = 400000;
+inline constexpr int32_t carnivoreInnCapacity = 4000;
+inline constexpr int32_t plantStartingPopulation = 6000;
+inline constexpr int32_t herbivoreStartingPopulation = 9000;
+inline constexpr int32_t carnivoreStartingPopulation = 1000;
+
+// The organism a walk over living's all list stands on: seeding's painting walk and the
+// upkeep walk of the generation loop. Null between walks.
+extern Organism* cursor;
+
+enum class SeedResult { seeded, noGrid, noMemory };
+
+// Does not go on when the grid is missing or memory for an organism cannot be had, and says
+// which; the caller reports it.
+SeedResult seedWorld();

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
-inline constexpr int32_t plantInnCapacity = 800000;
-inline constexpr int32_t herbivoreInnCapacity = 400000;
-inline constexpr int32_t carnivoreInnCapacity = 4000;
-inline constexpr int32_t plantStartingPopulation = 6000;
-inline constexpr int32_t herbivoreStartingPopulation = 9000;
-inline constexpr int32_t carnivoreStartingPopulation = 1000;
+struct KindCounts {
+  int32_t plants;
+  int32_t herbivores;
+  int32_t carnivores;
+};
+
+inline constexpr KindCounts innCapacity{800000, 400000, 4000};         // built at seeding
+inline constexpr KindCounts startingPopulation{6000, 9000, 1000};      // moved into living
 
 // The organism a walk over living's all list stands on: seeding's painting walk and the
 // upkeep walk of the generation loop. Null between walks.

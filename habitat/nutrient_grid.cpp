@@ -7,8 +7,14 @@
 
 int32_t* nutrients = nullptr;
 
+namespace {
+bool gridAllocationFails = false;
+}
+
+void testing_seam::failNutrientAllocation(bool fail) { gridAllocationFails = fail; }
+
 bool allocateNutrients() {
-  nutrients = new (std::nothrow) int32_t[gridStorageCells];
+  nutrients = gridAllocationFails ? nullptr : new (std::nothrow) int32_t[gridStorageCells];
   return nutrients != nullptr;
 }
 

@@ -1,0 +1,112 @@
+#include "display/window.h"
+
+#include "display/drawing.h"
+#include "display/simulation.h"
+#include "display/statistics.h"
+#include "habitat/nutrient_grid.h"
+#include "habitat/seeding.h"
+#include "platform/display_lock.h"
+#include "platform/random.h"
+
+#include <cstdio>
+#include <mutex>
+
+void (*testing_seam::afterSeeding)() = nullptr;
+
+namespace {
+
+constexpr char className[] = "Terrivale";
+constexpr char memoryMessage[] = "error, not enough memory available\n";
+
+void onCreate(HWND window) {
+  windowDC = GetDC(window);
+  bufferDC = CreateCompatibleDC(windowDC);
+  bufferBitmap = CreateCompatibleBitmap(windowDC, bufferWidth, bufferHeight);
+  SelectObject(bufferDC, bufferBitmap);
+  // 741 rows reach past the bitmap's 605: the bitmap bounds the fill.
+  PatBlt(bufferDC, 0, 0, 900, 741, BLACKNESS);
+  ReleaseDC(window, windowDC);
+  if (!allocateNutrients()) std::fputs(memoryMessage, stdout);
+}
+
+void onPaint(HWND window) {
+  std::lock_guard<std::mutex> hold(platform::displayLock());
+  PAINTSTRUCT paint;
+  windowDC = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  PatBlt(windowDC, client.left, client.top, client.right, client.bottom, BLACKNESS);
+  SelectObject(bufferDC, bufferBitmap);
+  BitBlt(windowDC, client.left, client.top, client.right, client.bottom, bufferDC, 0, 0, SRCCOPY);
+  showStatistics();
+  EndPaint(window, &paint);
+}
+
+int failStart(const char* message) {
+  std::fputs(message, stdout);
+  std::fflush(stdout);
+  return 1;
+}
+
+}  // namespace
+
+LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      onCreate(window);
+      return 0;
+    case WM_PAINT:
+      onPaint(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
+  if (previousInstance == nullptr) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(iconResource));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+    windowClass.lpszClassName = className;
+    if (RegisterClassA(&windowClass) == 0) return failStart("error, the window class could not be registered\n");
+  }
+  mainWindow = CreateWindowExA(0, className, "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905,
+                               715, nullptr, nullptr, instance, nullptr);
+  if (mainWindow == nullptr) return failStart("error, the window could not be created\n");
+  // The grid's message was printed at creation; nothing can run without the grid.
+  if (nutrients == nullptr) return 1;
+
+  platform::srand(static_cast<uint32_t>(_time64(nullptr)));
+  switch (seedWorld()) {
+    case SeedResult::seeded: break;
+    case SeedResult::noGrid: return 1;
+    case SeedResult::noMemory: return failStart(memoryMessage);
+  }
+  if (testing_seam::afterSeeding != nullptr) testing_seam::afterSeeding();
+
+  ShowWindow(mainWindow, showCommand);
+  UpdateWindow(mainWindow);
+  HANDLE thread = CreateThread(nullptr, 0, simulationThread, nullptr, 0, nullptr);
+  if (thread == nullptr) return failStart("error, the simulation thread could not be started\n");
+
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) != 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  // The window is gone: let the simulation thread finish its phase, and join it before any
+  // static object (the log, the populations) is destroyed.
+  requestSimulationStop();
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  std::fflush(stdout);
+  return static_cast<int>(message.wParam);
+}

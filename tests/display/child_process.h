@@ -1,0 +1,36 @@
+#pragma once
+// Runs a program as a child process in a working directory of its own, its standard output
+// going to a file, so that tests can watch it as a user's console would and end it by signal.
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class ChildProcess {
+public:
+  // Starts `argv` in `workDir` with `extraEnv` ("NAME=value") added and DISPLAY removed
+  // unless `keepDisplay`; stdout goes to workDir/stdout.txt.
+  ChildProcess(const std::vector<std::string>& argv, const std::string& workDir,
+               const std::vector<std::string>& extraEnv = {}, bool keepDisplay = false);
+  ~ChildProcess();  // kills the child if it still runs
+
+  // Waits until stdout holds at least `lines` whole lines; false on timeout or exit first.
+  bool waitForLines(size_t lines, std::chrono::milliseconds timeout);
+  void signal(int sig);
+  // The exit code, or 128 + signal when killed; -1 on timeout (then the child is killed).
+  int wait(std::chrono::milliseconds timeout);
+  std::string output() const;
+  pid_t pid() const { return pid_; }
+
+private:
+  pid_t pid_ = -1;
+  std::string stdoutPath_;
+  bool reaped_ = false;
+  int lastStatus_ = -1;
+};
+
+// A fresh empty directory under the test temp folder.
+std::string makeWorkDir(const std::string& name);
+std::string readFile(const std::string& path);
+std::vector<std::string> splitLines(const std::string& text);

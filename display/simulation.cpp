@@ -20,6 +20,17 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
+// Runs one phase under the display lock unless a stop was asked for; false when stopping.
+template <class Phase>
+bool runPhase(Phase phase) {
+  if (stopRequested.load()) return false;
+  std::lock_guard<std::mutex> hold(platform::displayLock());
+  phase();
+  return true;
+}
+
+}  // namespace
+
 void upkeepAll() {
   for (cursor = living.all; cursor != nullptr;) {
     // Take the successor first: a death moves this organism to the inn's lists.
@@ -33,17 +44,6 @@ bool aKindRanOut() {
   return living.plantCount <= extinctionLevel || living.herbivoreCount <= extinctionLevel ||
          living.carnivoreCount <= extinctionLevel;
 }
-
-// Runs one phase under the display lock unless a stop was asked for; false when stopping.
-template <class Phase>
-bool runPhase(Phase phase) {
-  if (stopRequested.load()) return false;
-  std::lock_guard<std::mutex> hold(platform::displayLock());
-  phase();
-  return true;
-}
-
-}  // namespace
 
 void requestSimulationStop() { stopRequested.store(true); }
 

@@ -61,6 +61,13 @@ Font& defaultFont() {
 
 }  // namespace
 
+// LeakSanitizer's own hook, read only in sanitizer builds. Fontconfig loses a little of its
+// configuration parse once per process, and SDL's video start-up a little inside libdbus; both
+// are theirs, made once, and cannot be freed from here.
+extern "C" [[gnu::used]] const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   if (dc == nullptr || text == nullptr || length < 0)
     return FALSE;

@@ -13,10 +13,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/display_lock.h"
@@ -49,6 +51,22 @@ struct Display {
 Display& display() {
   static auto* instance = new Display;
   return *instance;
+}
+
+bool present(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// The real drivers worth asking for. Each is tried only where it can connect, since a failed
+// wayland attempt prints a complaint of libwayland's.
+std::string realDrivers() {
+  std::string drivers;
+  if (present("DISPLAY"))
+    drivers = "x11";
+  if (present("WAYLAND_DISPLAY") || present("XDG_RUNTIME_DIR"))
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 bool realDriver(const char* name) {
@@ -143,7 +161,10 @@ bool openDisplay() {
   asked = true;
   // A user's SDL_VIDEODRIVER still wins over this hint. Closing the window is the program's
   // business: the close button must not also end SDL's event loop.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  std::string drivers = realDrivers();
+  if (drivers.empty() && !present("SDL_VIDEODRIVER"))
+    return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return false;

@@ -9,6 +9,7 @@
 // may call GetDC, ReleaseDC, GetClientRect, ShowWindow, SetPixel, PatBlt, SelectObject,
 // SetBkMode, SetTextColor, TextOutA and wsprintfA. None of these takes a lock per pixel:
 // callers serialise drawing with platform::displayLock() (display_lock.h).
+#include <cstddef>
 #include <cstdint>
 
 using BOOL = int;
@@ -93,6 +94,7 @@ inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
 inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 
+inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_SHOWDEFAULT = 10;
 
@@ -102,6 +104,8 @@ inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 
+inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
 inline constexpr DWORD BLACKNESS = 0x00000042;
 
@@ -110,6 +114,11 @@ inline constexpr int OPAQUE = 2;
 
 inline constexpr int WHITE_BRUSH = 0;
 inline constexpr int BLACK_BRUSH = 4;
+
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+inline constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // A resource number given where a name is expected, as the resource calls take it.
 inline LPCSTR MAKEINTRESOURCEA(uintptr_t id) { return reinterpret_cast<LPCSTR>(id); }
@@ -151,6 +160,13 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 // KERNEL
 HANDLE CreateThread(SECURITY_ATTRIBUTES* attributes, size_t stackSize, LPTHREAD_START_ROUTINE start,
                     void* parameter, DWORD flags, DWORD* threadId);
+// Waits until the thread of the handle has ended (WAIT_OBJECT_0) or the milliseconds have
+// passed (WAIT_TIMEOUT); INFINITE waits for good.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+// Gives the handle back; a thread still running goes on without it.
+BOOL CloseHandle(HANDLE handle);
+// Flushes the console output (C and C++ streams) and ends the process with the code at once,
+// without running static destructors under the other thread's feet.
 [[noreturn]] void ExitProcess(UINT exitCode);
 
 // C runtime: calendar time in seconds.

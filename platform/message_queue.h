@@ -1,0 +1,29 @@
+#pragma once
+// The interface thread's queue of posted messages, and the wake-up that a blocked GetMessageA
+// waits on. Any thread may post or wake; only the interface thread takes and waits.
+//
+// SIGINT and SIGTERM (when no real display handles them) only raise a flag and wake the
+// waiter, since a signal handler may do nothing more; GetMessageA turns the flag into a close
+// request on the interface thread.
+#include "platform/win32.h"
+
+namespace platform::messages {
+
+// Appends the message; takes the queue's own lock, a leaf lock.
+void post(const MSG& message);
+// Removes the oldest message into `message`; false when the queue is empty.
+bool take(MSG& message);
+// Blocks until something was posted, a wake-up was made or a signal came.
+void wait();
+// Ends a wait() in progress or the next one, from any thread (not from a signal handler).
+void wake();
+
+// Installs the SIGINT and SIGTERM handlers.
+void catchTerminationSignals();
+// True when a signal was caught since the last call.
+bool takeTerminationSignal();
+
+// Drops every queued message, wake-up and caught signal.
+void clear();
+
+}  // namespace platform::messages

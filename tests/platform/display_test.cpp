@@ -1,0 +1,191 @@
+// The layer's test program on a real display (Xvfb, with openbox where a window manager is
+// needed) and without one. The screenshot of the real window is kept in the build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <regex>
+#include <thread>
+
+#include "child_process.h"
+#include "x_server.h"
+
+namespace {
+
+using platform_tests::ChildProcess;
+using platform_tests::EnvironmentChange;
+using platform_tests::Milliseconds;
+using platform_tests::XServer;
+
+constexpr Milliseconds startTime{15000};
+constexpr Milliseconds settleTime{1000};  // more than the first expose needs to arrive
+
+// What the probe draws (window_probe.cpp): a block's inner pixel and the corners, by colour
+// as RGB on screen.
+struct Expected {
+  int x, y;
+  const char* report;  // the probe's own read-back line
+  uint32_t rgb;
+};
+const Expected marks[] = {
+    {105, 105, "pixel 105 105 00ff00", 0x00FF00},  // plant green
+    {205, 105, "pixel 205 105 ff0000", 0x0000FF},  // herbivore blue
+    {305, 105, "pixel 305 105 0000ff", 0xFF0000},  // carnivore red
+    {0, 0, "pixel 0 0 00ff00", 0x00FF00},
+    {899, 599, "pixel 899 599 ff0000", 0x0000FF},
+};
+
+std::vector<EnvironmentChange> environmentFor(const std::string& display) {
+  std::vector<EnvironmentChange> changes{{"WAYLAND_DISPLAY", std::nullopt},
+                                         {"XDG_RUNTIME_DIR", std::nullopt},
+                                         {"SDL_VIDEODRIVER", std::nullopt}};
+  if (display.empty())
+    changes.push_back({"DISPLAY", std::nullopt});
+  else
+    changes.push_back({"DISPLAY", display});
+  return changes;
+}
+
+std::unique_ptr<ChildProcess> startProbe(const std::string& display) {
+  auto probe = std::make_unique<ChildProcess>(std::vector<std::string>{WINDOW_PROBE}, environmentFor(display));
+  EXPECT_TRUE(probe->waitForLine("drawn", startTime));
+  EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "show and UpdateWindow paint once";
+  for (const Expected& mark : marks)
+    EXPECT_TRUE(probe->waitForLine(mark.report, Milliseconds(0))) << mark.report;
+  return probe;
+}
+
+void expectOrderlyEnd(ChildProcess& probe) {
+  EXPECT_TRUE(probe.waitForLine("destroy", Milliseconds(10000)));
+  EXPECT_EQ(probe.waitForExit(Milliseconds(10000)), std::optional<int>(0));
+  EXPECT_TRUE(probe.waitForLine("quit 0", Milliseconds(0))) << "the drawing thread was joined";
+  EXPECT_EQ(probe.output(), "") << "the layer prints nothing on stdout";
+}
+
+struct WindowPlace {
+  int x = -1, y = -1, width = 0, height = 0;
+};
+
+// The window's client area as xwininfo finds it by its caption; waits for it to be mapped.
+WindowPlace findWindow(const XServer& server) {
+  auto deadline = std::chrono::steady_clock::now() + startTime;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto [code, text] = server.run("xwininfo -name Terrivale");
+    std::smatch x, y, w, h, state;
+    if (code == 0 && std::regex_search(text, state, std::regex("Map State: IsViewable")) &&
+        std::regex_search(text, x, std::regex("Absolute upper-left X: +(-?\\d+)")) &&
+        std::regex_search(text, y, std::regex("Absolute upper-left Y: +(-?\\d+)")) &&
+        std::regex_search(text, w, std::regex("Width: +(\\d+)")) &&
+        std::regex_search(text, h, std::regex("Height: +(\\d+)")))
+      return {std::stoi(x[1]), std::stoi(y[1]), std::stoi(w[1]), std::stoi(h[1])};
+    std::this_thread::sleep_for(Milliseconds(50));
+  }
+  return {};
+}
+
+struct Screenshot {
+  static constexpr int width = 1280, height = 1024;
+  std::string rgb;  // 3 bytes a pixel, row by row
+  bool valid() const { return rgb.size() == static_cast<size_t>(width) * height * 3; }
+  uint32_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+      return 0xFFFFFFFF;
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(rgb[i + k])); };
+    return byte(0) << 16 | byte(1) << 8 | byte(2);
+  }
+};
+
+// Takes the whole screen into build/<name> and reads it back.
+Screenshot takeScreenshot(const XServer& server, const std::string& name) {
+  const char* build = std::getenv("TERRIVALE_BUILD");
+  std::string path = std::string(build != nullptr ? build : ".") + "/" + name;
+  server.run("xwd -root -silent | convert xwd:- png:" + path);
+  return {platform_tests::runShell("convert " + path + " -depth 8 rgb:-").second};
+}
+
+bool marksShown(const Screenshot& shot, const WindowPlace& place) {
+  for (const Expected& mark : marks)
+    if (shot.at(place.x + mark.x, place.y + mark.y) != mark.rgb)
+      return false;
+  return true;
+}
+
+TEST(WindowProbe, WithoutADisplayDrawsInMemoryPaintsOnceAndEndsOnASignal) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    auto probe = startProbe("");
+    probe->readFor(Milliseconds(300));
+    EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "in memory no further paint becomes due";
+    probe->signal(signal);
+    expectOrderlyEnd(*probe);
+  }
+}
+
+TEST(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
+  XServer server(false);
+  if (!server.started())
+    GTEST_SKIP() << "Xvfb is not installed";
+  auto probe = startProbe(server.display());
+  WindowPlace place = findWindow(server);
+  EXPECT_EQ(place.width, 905);
+  EXPECT_EQ(place.height, 690);
+  Screenshot shot;
+  auto deadline = std::chrono::steady_clock::now() + Milliseconds(5000);
+  do
+    shot = takeScreenshot(server, "platform-window.png");
+  while (!(shot.valid() && marksShown(shot, place)) && std::chrono::steady_clock::now() < deadline);
+  ASSERT_TRUE(shot.valid());
+  for (const Expected& mark : marks)
+    EXPECT_EQ(shot.at(place.x + mark.x, place.y + mark.y), mark.rgb) << mark.report;
+  EXPECT_EQ(shot.at(place.x + 150, place.y + 300), 0u) << "the black field";
+  EXPECT_EQ(shot.at(place.x + 904, place.y + 689), 0u) << "the repaint blackened the client area";
+  EXPECT_EQ(shot.at(place.x + 905, place.y + 300), 0xFFFFFFu) << "the white screen beside the window";
+
+  // The panel line: light pixels in the box at the lower right, about 160 × 13.
+  int left = 10000, right = -1, top = 10000, bottom = -1;
+  for (int y = place.y + place.height - 90; y < place.y + place.height; ++y)
+    for (int x = place.x + place.width - 200; x < place.x + place.width; ++x)
+      if ((shot.at(x, y) & 0xFF) > 0x80) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_GE(left, place.x + place.width - 180) << "the line starts in the panel";
+  EXPECT_GE(top, place.y + place.height - 70);
+  EXPECT_GT(right - left, 120);
+  EXPECT_LT(bottom - top, 15);
+
+  probe->readFor(settleTime);
+  EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "the first expose repaints nothing";
+  probe->signal(SIGTERM);
+  expectOrderlyEnd(*probe);
+}
+
+TEST(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
+  XServer server(true);
+  if (!server.started())
+    GTEST_SKIP() << "Xvfb or openbox is not installed";
+  auto probe = startProbe(server.display());
+  EXPECT_EQ(findWindow(server).width, 905);
+  probe->readFor(settleTime);
+  ASSERT_EQ(probe->countLinesStartingWith("paint "), 1);
+
+  EXPECT_EQ(server.run("wmctrl -r Terrivale -b add,hidden").first, 0);
+  auto deadline = std::chrono::steady_clock::now() + Milliseconds(5000);
+  while (server.run("xprop -name Terrivale WM_STATE").second.find("Iconic") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(Milliseconds(50));
+  probe->readFor(Milliseconds(300));
+  EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "minimising paints nothing";
+
+  EXPECT_EQ(server.run("wmctrl -a Terrivale").first, 0);
+  EXPECT_TRUE(probe->waitForLine("paint 2", Milliseconds(5000)));
+  probe->readFor(settleTime);
+  EXPECT_EQ(probe->countLinesStartingWith("paint "), 2) << "one paint for the restore";
+
+  EXPECT_EQ(server.run("wmctrl -c Terrivale").first, 0);
+  expectOrderlyEnd(*probe);
+}
+
+}  // namespace

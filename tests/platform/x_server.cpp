@@ -1,0 +1,65 @@
+#include "x_server.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace platform_tests {
+namespace {
+
+// Reads the display number that Xvfb writes once it is ready.
+std::string readDisplayNumber(int fd, Milliseconds timeout) {
+  std::string number;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd wanted{fd, POLLIN, 0};
+    if (poll(&wanted, 1, 100) <= 0)
+      continue;
+    char c;
+    if (read(fd, &c, 1) != 1)
+      break;
+    if (c == '\n')
+      return number;
+    number += c;
+  }
+  return "";
+}
+
+}  // namespace
+
+XServer::XServer(bool withWindowManager) {
+  int ready[2];
+  if (pipe(ready) != 0)
+    return;
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
+                               "-wr", "-nolisten", "tcp"},
+      std::vector<EnvironmentChange>{}, ready[1]);
+  close(ready[1]);
+  std::string number = readDisplayNumber(ready[0], Milliseconds(15000));
+  close(ready[0]);
+  if (number.empty())
+    return;
+  std::string display = ":" + number;
+  if (withWindowManager) {
+    windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"},
+                                                    std::vector<EnvironmentChange>{{"DISPLAY", display}});
+    auto deadline = std::chrono::steady_clock::now() + Milliseconds(10000);
+    display_ = display;
+    while (run("wmctrl -m").first != 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        display_.clear();
+        return;
+      }
+      std::this_thread::sleep_for(Milliseconds(50));
+    }
+  }
+  display_ = display;
+}
+
+std::pair<int, std::string> XServer::run(const std::string& commandLine) const {
+  return runShell("DISPLAY=" + display_ + " " + commandLine);
+}
+
+}  // namespace platform_tests

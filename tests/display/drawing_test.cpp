@@ -1,0 +1,82 @@
+#include "display/drawing.h"
+#include "habitat/organism.h"
+#include "platform/random.h"
+#include "platform/win32_testing.h"
+#include "program_window.h"
+
+#include <gtest/gtest.h>
+
+using platform::testing::pixelAt;
+
+namespace {
+
+struct DrawingTest : testing::Test {
+  void SetUp() override {
+    ensureProgramWindow();
+    RECT all{0, 0, 905, 690};
+    FillRect(windowDC, &all, GetStockObject(BLACK_BRUSH));
+    SelectObject(bufferDC, bufferBitmap);
+    PatBlt(bufferDC, 0, 0, 905, 605, BLACKNESS);
+    platform::srand(8);
+  }
+  static void expectBoth(int x, int y, COLORREF colour) {
+    EXPECT_EQ(pixelAt(windowDC, x, y), colour) << x << "," << y;
+    EXPECT_EQ(pixelAt(bufferDC, x, y), colour) << x << "," << y;
+  }
+};
+
+}  // namespace
+
+TEST_F(DrawingTest, PaintsEachKindInItsColourOnBothSurfaces) {
+  Plant plant(0, 0, 0, 1);
+  Herbivore herbivore(899, 599, 0, 1);
+  Carnivore carnivore(450, 300, 0, 1);
+  paintOrganism(windowDC, plant);
+  paintOrganism(windowDC, herbivore);
+  paintOrganism(windowDC, carnivore);
+  expectBoth(0, 0, 0x00FF00);
+  expectBoth(899, 599, 0xFF0000);
+  expectBoth(450, 300, 0x0000FF);
+  expectBoth(1, 0, 0);
+}
+
+TEST_F(DrawingTest, AnOrganismOfNoKindDrawsNothing) {
+  Organism organism(5, 5, 0, 1);
+  Animal animal(6, 6, 0, 1);
+  paintOrganism(windowDC, organism);
+  paintOrganism(windowDC, animal);
+  expectBoth(5, 5, 0);
+  expectBoth(6, 6, 0);
+}
+
+TEST_F(DrawingTest, PixelsRecordNoOwner) {
+  Herbivore herbivore(10, 10, 0, 1);
+  Plant plant(10, 10, 0, 1);
+  paintOrganism(windowDC, herbivore);
+  paintOrganism(windowDC, plant);
+  expectBoth(10, 10, 0x00FF00);  // the later paint shows
+  clearPixel(windowDC, plant.x, plant.y);
+  expectBoth(10, 10, 0);  // black although the herbivore still stands there
+}
+
+TEST_F(DrawingTest, ClearingTheClientAreaLeavesTheBackBuffer) {
+  Plant plant(100, 100, 0, 1);
+  paintOrganism(windowDC, plant);
+  clearClientArea();
+  EXPECT_EQ(pixelAt(windowDC, 100, 100), 0u);
+  EXPECT_EQ(pixelAt(bufferDC, 100, 100), 0x00FF00u);
+}
+
+TEST_F(DrawingTest, StepAndPaintRedrawsAtTheNewPlace) {
+  Plant plant(20, 20, 0, 1);
+  paintOrganism(windowDC, plant);
+  stepAndPaint(windowDC, plant);
+  expectBoth(20, 20, 0x00FF00);
+
+  Carnivore carnivore(200, 200, 0, 1);
+  paintOrganism(windowDC, carnivore);
+  stepAndPaint(windowDC, carnivore);
+  ASSERT_TRUE(carnivore.x != 200 || carnivore.y != 200);
+  expectBoth(200, 200, 0);
+  expectBoth(carnivore.x, carnivore.y, 0x0000FF);
+}

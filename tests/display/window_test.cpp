@@ -98,6 +98,7 @@ TEST_F(StatisticsTest, ARepaintRestoresTheBackBufferAndRunsAnUpdate) {
   SetPixel(bufferDC, 3, 4, 0x00FF00);
   RECT all{0, 0, 905, 690};
   FillRect(windowDC, &all, GetStockObject(WHITE_BRUSH));
+  ShowWindow(mainWindow, SW_SHOW);
   platform::testing::invalidate(mainWindow);
   testing::internal::CaptureStdout();
   UpdateWindow(mainWindow);

@@ -9,8 +9,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -59,16 +59,14 @@ bool writeWorld(std::FILE* file) {
 
 // ---- Listing ----
 
-bool gridAllocationFails = false;
-
 constexpr int firstLineCapacity = 10;  // 9 characters and the terminator
 constexpr std::size_t wordCapacity = 16;  // the rest of a kind word: 15 characters and the terminator
 constexpr int32_t listedCell = 90 * fieldHeight + 150;  // column 90, row 150
 
 // One set of fields serves every record of a listing: a field that a record's read does not
-// reach keeps the value last read into it.
+// reach keeps the value last read into it. The word buffer stands apart, so that a write past
+// it would hit a sanitizer's red zone rather than the next field.
 struct RecordFields {
-  char word[wordCapacity] = {};
   uint32_t firstGenome = 0;
   uint32_t plantSecondGenome = 0;
   uint32_t animalSecondGenome = 0;
@@ -77,6 +75,18 @@ struct RecordFields {
   int32_t y = 0;
   int32_t age = 0;
   int32_t energy = 0;
+};
+
+// The listing's grid, all cells 0. Fresh zeroed pages from calloc cost nothing until a read
+// writes them, so a short file does not pay for the whole grid.
+int32_t* obtainGridFromHeap() { return static_cast<int32_t*>(std::calloc(usedCells, sizeof(int32_t))); }
+void releaseGridToHeap(int32_t* grid) { std::free(grid); }
+
+int32_t* (*obtainGrid)() = obtainGridFromHeap;
+void (*releaseGrid)(int32_t*) = releaseGridToHeap;
+
+struct GridRelease {
+  void operator()(int32_t* grid) const { releaseGrid(grid); }
 };
 
 bool matched(Scan scan) { return scan == Scan::matched; }
@@ -90,16 +100,16 @@ void readGrid(std::FILE* file, int32_t* grid) {
 }
 
 // "%s %u %u %u %d %d %d %d": like the formatted read, it stops at the first field that fails.
-void readAnimalRecord(std::FILE* file, RecordFields& f) {
-  (void)(matched(readWord(file, f.word, wordCapacity)) && matched(readUint32(file, f.firstGenome)) &&
+void readAnimalRecord(std::FILE* file, char* word, RecordFields& f) {
+  (void)(matched(readWord(file, word, wordCapacity)) && matched(readUint32(file, f.firstGenome)) &&
          matched(readUint32(file, f.animalSecondGenome)) && matched(readUint32(file, f.animalThirdGenome)) &&
          matched(readInt32(file, f.x)) && matched(readInt32(file, f.y)) && matched(readInt32(file, f.age)) &&
          matched(readInt32(file, f.energy)));
 }
 
 // "%s %u %u %d %d %d %d"
-void readPlantRecord(std::FILE* file, RecordFields& f) {
-  (void)(matched(readWord(file, f.word, wordCapacity)) && matched(readUint32(file, f.firstGenome)) &&
+void readPlantRecord(std::FILE* file, char* word, RecordFields& f) {
+  (void)(matched(readWord(file, word, wordCapacity)) && matched(readUint32(file, f.firstGenome)) &&
          matched(readUint32(file, f.plantSecondGenome)) && matched(readInt32(file, f.x)) &&
          matched(readInt32(file, f.y)) && matched(readInt32(file, f.age)) && matched(readInt32(file, f.energy)));
 }
@@ -114,26 +124,27 @@ int32_t listSnapshot(std::FILE* file) {
   readInt32(file, generationRead);
   if (matched(readInt32(file, width))) readInt32(file, height);
 
-  const std::unique_ptr<int32_t[]> grid(gridAllocationFails ? nullptr : new (std::nothrow) int32_t[usedCells]());
+  const std::unique_ptr<int32_t, GridRelease> grid(obtainGrid());
   if (!grid) {
     std::printf("Buy more memory, it's cheap!\n");
     return 0;
   }
   readGrid(file, grid.get());
   std::printf("gen %d\n\n", generationRead);
-  std::printf("Nutrient %d\n", grid[listedCell]);
+  std::printf("Nutrient %d\n", grid.get()[listedCell]);
 
   // Every byte that starts no record is skipped: blanks, line ends, carriage returns, 0xFF.
+  char word[wordCapacity] = {};
   RecordFields f;
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
     if (c == 'c' || c == 'h') {
-      readAnimalRecord(file, f);
-      std::printf("%c%s %u %u %u %d %d %d %d \n", c, f.word, f.firstGenome, f.animalSecondGenome,
+      readAnimalRecord(file, word, f);
+      std::printf("%c%s %u %u %u %d %d %d %d \n", c, word, f.firstGenome, f.animalSecondGenome,
                   f.animalThirdGenome, f.x, f.y, f.age, f.energy);
     } else if (c == 'p') {
-      readPlantRecord(file, f);
+      readPlantRecord(file, word, f);
       // The column goes through the unsigned conversion, as the listing always printed it.
-      std::printf("%c%s %u %u %u %d %d %d\n", c, f.word, f.firstGenome, f.plantSecondGenome,
+      std::printf("%c%s %u %u %u %d %d %d\n", c, word, f.firstGenome, f.plantSecondGenome,
                   static_cast<uint32_t>(f.x), f.y, f.age, f.energy);
     }
   }
@@ -142,7 +153,10 @@ int32_t listSnapshot(std::FILE* file) {
 
 }  // namespace
 
-void testing_seam::failSnapshotGrid(bool fail) { gridAllocationFails = fail; }
+void testing_seam::setSnapshotGridSource(int32_t* (*obtain)(), void (*release)(int32_t*)) {
+  obtainGrid = obtain != nullptr ? obtain : obtainGridFromHeap;
+  releaseGrid = release != nullptr ? release : releaseGridToHeap;
+}
 
 int32_t writeSnapshot(const char* name) {
   std::FILE* file = std::fopen(name, "w");

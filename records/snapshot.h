@@ -16,6 +16,7 @@ int32_t writeSnapshot(const char* name);
 int32_t dumpSnapshot(const char* name);
 
 namespace testing_seam {
-// Makes the reader's grid allocation fail while `fail` is true.
-void failSnapshotGrid(bool fail);
+// Where the reader gets its grid of usedCells values, all 0, and where it gives the grid back;
+// null restores the heap. A source that gives null makes the reader say memory ran out.
+void setSnapshotGridSource(int32_t* (*obtain)(), void (*release)(int32_t*));
 }  // namespace testing_seam

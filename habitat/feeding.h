@@ -10,3 +10,7 @@ inline constexpr int32_t grazeRange = 10;  // squared distance
 
 // The three phases in list order, clearing eaten organisms' pixels through dc.
 void feedAll(HDC dc);
+
+// The same with every herbivore walking the whole living plant list and every carnivore the
+// whole living herbivore list: the reference that any faster walk must match.
+void feedAllLiteral(HDC dc);

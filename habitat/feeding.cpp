@@ -1,0 +1,84 @@
+#include "habitat/feeding.h"
+
+#include "display/drawing.h"
+#include "habitat/nutrient_grid.h"
+#include "habitat/population.h"
+
+// Every walk below follows its list from the head in list order, and an eater takes every prey
+// still living within range when its turn comes: the first eater in list order wins a shared
+// prey. The grazing and hunting walks are plain: each eater visits the whole prey list.
+
+namespace {
+
+// Organism genes, whatever the organism's class: Herbivore and Carnivore hide gene().
+int32_t organismGene(const Organism& o, int32_t n) { return o.gene(n); }
+
+int32_t squaredDistance(const Organism& a, const Organism& b) {
+  const int32_t dx = a.x - b.x;  // raw coordinates: no wrapping across the edges
+  const int32_t dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+// The eater gains its share of the prey's energy, its cell the rest under the ceiling rule.
+// The two divisions are made one after the other; their truncations are behaviour.
+void takeEnergy(Organism& eater, const Organism& prey) {
+  const int32_t e = prey.energy;
+  const int32_t t = organismGene(prey, yieldGene) * e / 8;
+  const int32_t gain = organismGene(eater, intakeGene) * t / 8;
+  eater.energy += gain;
+  depositUnderCeiling(cellIndex(eater.x, eater.y), e - gain);
+}
+
+void eatPlant(HDC dc, Herbivore& eater, Plant& prey) {
+  takeEnergy(eater, prey);
+  clearPixel(dc, prey.x, prey.y);
+  living.unlinkPlant(&prey);
+  inn.pushPlant(&prey);
+}
+
+void eatHerbivore(HDC dc, Carnivore& eater, Herbivore& prey) {
+  takeEnergy(eater, prey);
+  clearPixel(dc, prey.x, prey.y);
+  living.unlinkHerbivore(&prey);
+  inn.pushHerbivore(&prey);
+}
+
+void plantsDraw() {
+  for (Plant* p = living.plants; p != nullptr; p = p->nextPlant) {
+    const int32_t want = organismGene(*p, intakeGene);
+    int32_t& cell = nutrients[cellIndex(p->x, p->y)];
+    const int32_t taken = cell < want ? cell : want;
+    p->energy += taken;
+    cell -= taken;
+  }
+}
+
+void herbivoresGrazeLiteral(HDC dc) {
+  for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) {
+    // Take the successor first: eating moves the plant to the inn's lists.
+    for (Plant *p = living.plants, *next = nullptr; p != nullptr; p = next) {
+      next = p->nextPlant;
+      if (squaredDistance(*h, *p) <= grazeRange) eatPlant(dc, *h, *p);
+    }
+  }
+}
+
+void carnivoresHuntLiteral(HDC dc) {
+  for (Carnivore* c = living.carnivores; c != nullptr; c = c->nextOfKind) {
+    const int32_t range = c->gene(huntRangeGene);
+    for (Herbivore *v = living.herbivores, *next = nullptr; v != nullptr; v = next) {
+      next = v->nextOfKind;
+      if (squaredDistance(*c, *v) <= range) eatHerbivore(dc, *c, *v);
+    }
+  }
+}
+
+}  // namespace
+
+void feedAllLiteral(HDC dc) {
+  plantsDraw();
+  herbivoresGrazeLiteral(dc);
+  carnivoresHuntLiteral(dc);
+}
+
+void feedAll(HDC dc) { feedAllLiteral(dc); }

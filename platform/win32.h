@@ -9,6 +9,19 @@
 // may call GetDC, ReleaseDC, GetClientRect, ShowWindow, SetPixel, PatBlt, SelectObject,
 // SetBkMode, SetTextColor, TextOutA and wsprintfA. None of these takes a lock per pixel:
 // callers serialise drawing with platform::displayLock() (display_lock.h).
+//
+// Locks the layer takes, so that no call waits on a lock its own thread holds:
+// - displayLock(): only GetMessageA, while it waits, for its copy of the window's surface to
+//   the screen. So never call GetMessageA holding it; UpdateWindow and DispatchMessageA call
+//   the window procedure, which takes it for WM_PAINT, so do not call them holding it either.
+//   Every other call here may be made while holding it.
+// - Leaf locks of the layer's own, never held while calling out: the message queue's
+//   (posting, PostQuitMessage, GetMessageA's take), the GDI registry's (CreateCompatibleDC,
+//   CreateCompatibleBitmap), the font's (TextOutA), the thread handles' (CreateThread,
+//   WaitForSingleObject, CloseHandle).
+// - Nothing else: GetDC, ReleaseDC, BeginPaint, EndPaint, GetClientRect, ShowWindow,
+//   SetPixel, PatBlt, BitBlt, FillRect, SelectObject, SetBkMode, SetTextColor and wsprintfA
+//   take no lock at all.
 #include <cstddef>
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <thread>
 
 #include "child_process.h"
@@ -40,6 +40,13 @@ std::vector<EnvironmentChange> environmentFor(const std::string& display) {
   std::vector<EnvironmentChange> changes{{"WAYLAND_DISPLAY", std::nullopt},
                                          {"XDG_RUNTIME_DIR", std::nullopt},
                                          {"SDL_VIDEODRIVER", std::nullopt}};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // Mesa's software GL leaks where no suppression can name it, and its llvmpipe threads
+  // synchronise in ways ThreadSanitizer cannot see; SDL's software renderer keeps Mesa out
+  // of sanitizer runs.
+  changes.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
+  changes.push_back({"SDL_RENDER_DRIVER", "software"});
+#endif
   if (display.empty())
     changes.push_back({"DISPLAY", std::nullopt});
   else
@@ -58,7 +65,11 @@ std::unique_ptr<ChildProcess> startProbe(const std::string& display) {
 
 void expectOrderlyEnd(ChildProcess& probe) {
   EXPECT_TRUE(probe.waitForLine("destroy", Milliseconds(10000)));
-  EXPECT_EQ(probe.waitForExit(Milliseconds(10000)), std::optional<int>(0));
+  std::optional<int> code = probe.waitForExit(Milliseconds(10000));
+  EXPECT_EQ(code, std::optional<int>(0));
+  if (code != 0)
+    for (const std::string& line : probe.lines())
+      std::fprintf(stderr, "probe: %s\n", line.c_str());
   EXPECT_TRUE(probe.waitForLine("quit 0", Milliseconds(0))) << "the drawing thread was joined";
   EXPECT_EQ(probe.output(), "") << "the layer prints nothing on stdout";
 }
@@ -67,18 +78,23 @@ struct WindowPlace {
   int x = -1, y = -1, width = 0, height = 0;
 };
 
+// The number after a label of xwininfo's report, if the label is there.
+std::optional<int> numberAfter(const std::string& text, const std::string& label) {
+  size_t at = text.find(label);
+  if (at == std::string::npos)
+    return std::nullopt;
+  return std::atoi(text.c_str() + at + label.size());
+}
+
 // The window's client area as xwininfo finds it by its caption; waits for it to be mapped.
 WindowPlace findWindow(const XServer& server) {
   auto deadline = std::chrono::steady_clock::now() + startTime;
   while (std::chrono::steady_clock::now() < deadline) {
     auto [code, text] = server.run("xwininfo -name Terrivale");
-    std::smatch x, y, w, h, state;
-    if (code == 0 && std::regex_search(text, state, std::regex("Map State: IsViewable")) &&
-        std::regex_search(text, x, std::regex("Absolute upper-left X: +(-?\\d+)")) &&
-        std::regex_search(text, y, std::regex("Absolute upper-left Y: +(-?\\d+)")) &&
-        std::regex_search(text, w, std::regex("Width: +(\\d+)")) &&
-        std::regex_search(text, h, std::regex("Height: +(\\d+)")))
-      return {std::stoi(x[1]), std::stoi(y[1]), std::stoi(w[1]), std::stoi(h[1])};
+    auto x = numberAfter(text, "Absolute upper-left X:"), y = numberAfter(text, "Absolute upper-left Y:");
+    auto width = numberAfter(text, "Width:"), height = numberAfter(text, "Height:");
+    if (code == 0 && text.find("Map State: IsViewable") != std::string::npos && x && y && width && height)
+      return {*x, *y, *width, *height};
     std::this_thread::sleep_for(Milliseconds(50));
   }
   return {};
@@ -124,9 +140,10 @@ TEST(WindowProbe, WithoutADisplayDrawsInMemoryPaintsOnceAndEndsOnASignal) {
 }
 
 TEST(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
+  if (!XServer::installed(false))
+    GTEST_SKIP() << "Xvfb and the X tools are not installed";
   XServer server(false);
-  if (!server.started())
-    GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(server.started()) << server.problem();
   auto probe = startProbe(server.display());
   WindowPlace place = findWindow(server);
   EXPECT_EQ(place.width, 905);
@@ -163,11 +180,24 @@ TEST(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
 }
 
 TEST(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
+  if (!XServer::installed(true))
+    GTEST_SKIP() << "Xvfb, openbox and the X tools are not installed";
   XServer server(true);
-  if (!server.started())
-    GTEST_SKIP() << "Xvfb or openbox is not installed";
+  ASSERT_TRUE(server.started()) << server.problem();
   auto probe = startProbe(server.display());
-  EXPECT_EQ(findWindow(server).width, 905);
+  WindowPlace place = findWindow(server);
+  EXPECT_EQ(place.width, 905);
+  EXPECT_EQ(place.height, 690);
+  std::string properties = server.run("xprop -name Terrivale _NET_WM_ALLOWED_ACTIONS _NET_WM_ICON").second;
+  EXPECT_NE(properties.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << properties.substr(0, 400);
+  EXPECT_NE(properties.find("_NET_WM_ACTION_CLOSE"), std::string::npos);
+  EXPECT_EQ(properties.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << "no maximise";
+  EXPECT_EQ(properties.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << "not resizable";
+  EXPECT_NE(properties.find("Icon (32 x 32)"), std::string::npos) << "icon 101 on the window";
+  auto shown = std::chrono::steady_clock::now() + Milliseconds(5000);
+  while (!marksShown(takeScreenshot(server, "platform-window-openbox.png"), place) &&
+         std::chrono::steady_clock::now() < shown) {
+  }
   probe->readFor(settleTime);
   ASSERT_EQ(probe->countLinesStartingWith("paint "), 1);
 

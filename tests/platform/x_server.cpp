@@ -28,6 +28,11 @@ std::string readDisplayNumber(int fd, Milliseconds timeout) {
 
 }  // namespace
 
+bool XServer::installed(bool withWindowManager) {
+  std::string tools = withWindowManager ? "Xvfb xwininfo xwd convert openbox wmctrl xprop" : "Xvfb xwininfo xwd convert";
+  return runShell("command -v " + tools + " >/dev/null").first == 0;
+}
+
 XServer::XServer(bool withWindowManager) {
   int ready[2];
   if (pipe(ready) != 0)
@@ -39,17 +44,26 @@ XServer::XServer(bool withWindowManager) {
   close(ready[1]);
   std::string number = readDisplayNumber(ready[0], Milliseconds(15000));
   close(ready[0]);
-  if (number.empty())
+  if (number.empty()) {
+    server_->waitForExit(Milliseconds(0));
+    problem_ = "Xvfb gave no display number:";
+    for (const std::string& line : server_->lines())
+      problem_ += "\n" + line;
     return;
+  }
   std::string display = ":" + number;
   if (withWindowManager) {
     windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"},
                                                     std::vector<EnvironmentChange>{{"DISPLAY", display}});
-    auto deadline = std::chrono::steady_clock::now() + Milliseconds(10000);
+    auto deadline = std::chrono::steady_clock::now() + Milliseconds(20000);
     display_ = display;
     while (run("wmctrl -m").first != 0) {
       if (std::chrono::steady_clock::now() >= deadline) {
         display_.clear();
+        windowManager_->waitForExit(Milliseconds(0));
+        problem_ = "openbox did not come up on " + display + ":";
+        for (const std::string& line : windowManager_->lines())
+          problem_ += "\n" + line;
         return;
       }
       std::this_thread::sleep_for(Milliseconds(50));

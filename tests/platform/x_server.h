@@ -14,8 +14,13 @@ class XServer {
  public:
   explicit XServer(bool withWindowManager);
 
-  // False when Xvfb (or the window manager) is not installed or did not come up.
+  // Whether the programs these tests need are installed (Xvfb, xwininfo, xwd, convert, and
+  // openbox and wmctrl for a window manager).
+  static bool installed(bool withWindowManager);
+
+  // False when Xvfb or the window manager did not come up; problem() says what happened.
   bool started() const { return !display_.empty(); }
+  const std::string& problem() const { return problem_; }
   const std::string& display() const { return display_; }
 
   // Runs a shell command line against this display.
@@ -25,6 +30,7 @@ class XServer {
   std::unique_ptr<ChildProcess> server_;
   std::unique_ptr<ChildProcess> windowManager_;
   std::string display_;
+  std::string problem_;
 };
 
 }  // namespace platform_tests

@@ -31,7 +31,9 @@ int detail::scriptedDraw() {
 }
 
 ScriptedDraws::ScriptedDraws(std::initializer_list<int> draws) : queue_(draws) {
+#ifndef NDEBUG
   for (int d : queue_) assert(d >= 0 && d <= randMax);
+#endif
   previous_ = script;
   previousFlag_ = detail::randScripted;
   script = &queue_;

@@ -3,6 +3,7 @@
 #include "display/drawing.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/organism_memory.h"
 #include "platform/win32_testing.h"
 
 #include <algorithm>
@@ -25,10 +26,15 @@ LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return 0;
 }
 
+// The builders' organisms live in organism memory, which is given back all at once; the
+// fixture's own are deleted one by one.
 void freeList(Population& p) {
   for (Organism *o = p.all, *next = nullptr; o != nullptr; o = next) {
     next = o->next;
-    delete o;
+    if (isOrganismMemory(o))
+      o->~Organism();
+    else
+      delete o;
   }
   p = Population{};
 }
@@ -127,6 +133,7 @@ void freeAllOrganisms() {
   freeList(living);
   freeList(inn);
   freeList(newborns);
+  testing_seam::releaseOrganismMemory();
 }
 
 Genome organismGenome(int32_t metabolism, int32_t intake, int32_t yield, int32_t maturity) {

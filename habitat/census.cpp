@@ -13,6 +13,16 @@ void CensusTally::count(const Organism& o) {
   }
 }
 
+void CensusTally::countKind(OrganismKind kind, int32_t members, int32_t maxAge, int64_t ageSum) {
+  total_ += members;
+  switch (kind) {
+    case OrganismKind::carnivore: carnivores_.add(members, maxAge, ageSum); break;
+    case OrganismKind::herbivore: herbivores_.add(members, maxAge, ageSum); break;
+    case OrganismKind::plant: plants_.add(members, maxAge, ageSum); break;
+    case OrganismKind::none: break;
+  }
+}
+
 void CensusTally::store() const {
   living.total = total_;
   living.plantCount = plants_.count;

@@ -2,6 +2,7 @@
 // The census: recounts living's total and kind counts from its all list and sets each kind's
 // maximum and mean age. Runs only at the end of a breeding pass that joined newborns.
 #include "habitat/organism.h"
+#include "habitat/organism_kind.h"
 
 #include <cstdint>
 
@@ -13,6 +14,8 @@ void takeCensus();
 class CensusTally {
 public:
   void count(const Organism& o);
+  // As many count() calls for `members` organisms of one kind with that greatest and summed age.
+  void countKind(OrganismKind kind, int32_t members, int32_t maxAge, int64_t ageSum);
   // Writes total, the kind counts and the ages into living.
   void store() const;
 
@@ -23,10 +26,11 @@ private:
     int32_t maxAge = 0;
     int64_t sum = 0;
 
-    void add(int32_t age) {
-      ++count;
-      if (age > maxAge) maxAge = age;
-      sum += age;
+    void add(int32_t age) { add(1, age, age); }
+    void add(int32_t members, int32_t greatest, int64_t ageSum) {
+      count += members;
+      if (greatest > maxAge) maxAge = greatest;
+      sum += ageSum;
     }
     // A kind with no member has mean age 0 rather than a division by zero.
     int32_t mean() const { return count == 0 ? 0 : static_cast<int32_t>(sum / count); }

@@ -68,20 +68,19 @@ void plantsDraw(Then then) {
 
 void herbivoresGrazeIndexed(HDC dc, SpatialIndex<Plant>& plants) {
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind)
-    for (auto* entry : plants.near(h->x, h->y, grazeRange)) {
-      eatPlant(dc, *h, *entry->member);
-      SpatialIndex<Plant>::forget(*entry);
+    for (int32_t rank : plants.near(h->x, h->y, grazeRange)) {
+      eatPlant(dc, *h, *plants.member(rank));
+      plants.forget(rank);
     }
 }
 
 void carnivoresHuntIndexed(HDC dc, SpatialIndex<Herbivore>& herbivores) {
-  herbivores.clear();
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) herbivores.add(h);
   herbivores.seal();
   for (Carnivore* c = living.carnivores; c != nullptr; c = c->nextOfKind)
-    for (auto* entry : herbivores.near(c->x, c->y, c->gene(huntRangeGene))) {
-      eatHerbivore(dc, *c, *entry->member);
-      SpatialIndex<Herbivore>::forget(*entry);
+    for (int32_t rank : herbivores.near(c->x, c->y, c->gene(huntRangeGene))) {
+      eatHerbivore(dc, *c, *herbivores.member(rank));
+      herbivores.forget(rank);
     }
 }
 
@@ -114,15 +113,18 @@ void feedAllLiteral(HDC dc) {
 }
 
 void feedAll(HDC dc) {
-  if (walkMode == WalkMode::literal) {
+  static SpatialIndex<Plant> plants;
+  static SpatialIndex<Herbivore> herbivores;
+  // Without memory for an index the plain walk of that phase gives the same outcome.
+  if (walkMode == WalkMode::literal || !plants.begin(living.plantCount)) {
     feedAllLiteral(dc);
     return;
   }
-  static SpatialIndex<Plant> plants;
-  static SpatialIndex<Herbivore> herbivores;
-  plants.clear();
   plantsDraw([](Plant* p) { plants.add(p); });
   plants.seal();
   herbivoresGrazeIndexed(dc, plants);
-  carnivoresHuntIndexed(dc, herbivores);
+  if (herbivores.begin(living.herbivoreCount))
+    carnivoresHuntIndexed(dc, herbivores);
+  else
+    carnivoresHuntLiteral(dc);
 }

@@ -16,7 +16,8 @@
 // living member, so the array holds those words and a walk touches no organism at all. Nor
 // does a birth change any candidate's energy or age (the child comes from the inn), so the
 // candidates that breed are known from the one walk of the list at the start. The count,
-// fixed for the section, takes its remainders through FastRemainder, exactly.
+// fixed for the section, takes its remainders through FastRemainder, exactly, and the walk
+// draws through a DrawRun, which keeps the generator's state in a register.
 //
 // The section's walk also finds its list's tail and its members' ages, which the join and the
 // census need: after a completed pass nothing has changed them, so the join walks nothing of
@@ -46,8 +47,11 @@ IndexedSection<Kind>& section() {
   return s;
 }
 
+// The prefetch helpers are inlined by force: left as calls, the compiler takes a function that
+// only loads and prefetches for one without effects, and drops the calls.
+
 // The bytes of an organism that a birth reads and writes lie in its first line or two.
-void prefetchOrganism(const Organism* o) {
+[[gnu::always_inline]] inline void prefetchOrganism(const Organism* o) {
   __builtin_prefetch(o);
   __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
 }
@@ -56,7 +60,7 @@ void prefetchOrganism(const Organism* o) {
 // the next parent's cell, and the next child (the inn's head once this child has left) with
 // its neighbours in the inn's lists, which its unlink writes to.
 template <class Kind>
-void prefetchNextBirths(const IndexedSection<Kind>& s, uint32_t next) {
+[[gnu::always_inline]] inline void prefetchNextBirths(const IndexedSection<Kind>& s, uint32_t next) {
   if (next + 1 < s.parentCount) prefetchOrganism(s.parents[next + 1]);
   if (next < s.parentCount) __builtin_prefetch(&nutrients[cellIndex(s.parents[next]->x, s.parents[next]->y)]);
   if (const auto* child = Kind::head(inn)) {
@@ -64,6 +68,21 @@ void prefetchNextBirths(const IndexedSection<Kind>& s, uint32_t next) {
     if (child->prev != nullptr) __builtin_prefetch(child->prev);
     if (const auto* after = Kind::next(child)) prefetchOrganism(after);
   }
+}
+
+// The partner walk: moves the cursor on until a draw's remainder by the count is at most the
+// steps taken, asking on the way for the partners' words a little ahead of it. Returns the
+// steps taken (one draw more than that was made).
+template <class Kind, class Draw>
+uint32_t walkCursor(const IndexedSection<Kind>& s, const FastRemainder& byCount, uint32_t lookahead,
+                    uint32_t& cursor, Draw draw) {
+  uint32_t steps = 0;
+  for (; byCount.of(static_cast<uint32_t>(draw())) > steps; ++steps) {
+    cursor = cursor + 1 < s.size ? cursor + 1 : 1;
+    const uint32_t ahead = cursor + lookahead;
+    __builtin_prefetch(&s.genes[ahead < s.size ? ahead : ahead - s.size + 1]);
+  }
+  return steps;
 }
 
 template <class Kind>
@@ -128,11 +147,12 @@ bool breedIndexedSection(SectionDraws& draws) {
   prefetchNextBirths<Kind>(s, 0);
   uint32_t cursor = 0;
   for (uint32_t i = 0; i < s.parentCount; ++i) {
-    uint32_t steps = 0;
-    for (; byCount.of(static_cast<uint32_t>(platform::rand())) > steps; ++steps) {
-      cursor = cursor + 1 < s.size ? cursor + 1 : 1;
-      const uint32_t ahead = cursor + lookahead;
-      __builtin_prefetch(&s.genes[ahead < s.size ? ahead : ahead - s.size + 1]);
+    uint32_t steps;
+    if (platform::DrawRun::available()) {
+      platform::DrawRun run;  // ends before the birth's own draws
+      steps = walkCursor(s, byCount, lookahead, cursor, [&run] { return run.next(); });
+    } else {
+      steps = walkCursor(s, byCount, lookahead, cursor, platform::rand);
     }
     draws.partner += steps + 1;
     if (!giveBirth<Kind>(*s.parents[i], s.genes[cursor], draws)) return false;

@@ -26,25 +26,26 @@ bool buildInnLiteral() {
 }
 
 // The fast builders. A builder's draws go through memory stores that the compiler must assume
-// may touch the generator, so they are made here into locals first: x, y and energy, then
-// (once the memory is had) the genes in the constructors' order. The organism itself is a
-// copy of the first one the plain builder made, every field then set as its constructor sets
-// it: position, energy, age 1, each genome gene by gene (first gene in the highest bits), an
-// animal's direction weights from its direction genes.
-template <int Count, int Width>
-uint32_t drawGenes() {
+// may touch the generator, so they are made here through a DrawRun, which keeps the state in a
+// register, into locals first: x, y and energy, then (once the memory is had) the genes in the
+// constructors' order. The organism itself is a copy of the first one the plain builder made,
+// every field then set as its constructor sets it: position, energy, age 1, each genome gene
+// by gene (first gene in the highest bits), an animal's direction weights from its direction
+// genes.
+template <int Count, int Width, class Draw>
+uint32_t drawGenes(Draw& draw) {
   uint32_t bits = 0;
-  for (int k = 0; k < Count; ++k) bits = bits << Width | static_cast<uint32_t>(platform::rand() % (1 << Width));
+  for (int k = 0; k < Count; ++k) bits = bits << Width | static_cast<uint32_t>(draw() % (1 << Width));
   return bits;
 }
 
 // Memory for a copy of `first` at a drawn place with drawn energy and age 1; null when no
 // memory could be had (the three draws are spent, as with the plain builder).
-template <class T, int32_t EnergyBound>
-T* copyAtDrawnPlace(const T& first) {
-  const int32_t x = platform::rand() % fieldWidth;
-  const int32_t y = platform::rand() % fieldHeight;
-  const int32_t energy = platform::rand() % EnergyBound;
+template <class T, int32_t EnergyBound, class Draw>
+T* copyAtDrawnPlace(const T& first, Draw& draw) {
+  const int32_t x = draw() % fieldWidth;
+  const int32_t y = draw() % fieldHeight;
+  const int32_t energy = draw() % EnergyBound;
   void* memory = obtainOrganismMemory(sizeof(T));
   if (memory == nullptr) return nullptr;
   T* o = new (memory) T(first);
@@ -55,49 +56,58 @@ T* copyAtDrawnPlace(const T& first) {
   return o;
 }
 
-template <class T, int KindGenes>
-void setAnimalGenes(T& a, uint32_t organismBits) {
-  a.genome = {organismBits, 12};
-  a.animalGenome = {drawGenes<9, 3>(), 27};
-  a.kindGenome = {drawGenes<KindGenes, 4>(), KindGenes * 4};
-  for (int32_t k = 0; k < 8; ++k) a.directionWeights[k] = a.Animal::gene(k + 1) / weightDivisor;
+template <class Draw>
+Plant* plantLike(const Plant& first, Draw& draw) {
+  Plant* p = copyAtDrawnPlace<Plant, plantInitialEnergyBound>(first, draw);
+  if (p == nullptr) return nullptr;
+  p->genome = {drawGenes<4, 3>(draw), 12};
+  p->plantGenome = {drawGenes<3, 3>(draw), 9};
+  return p;
 }
 
-bool addPlantLike(const Plant& first) {
-  Plant* p = copyAtDrawnPlace<Plant, plantInitialEnergyBound>(first);
-  if (p == nullptr) return false;
-  p->genome = {drawGenes<4, 3>(), 12};
-  p->plantGenome = {drawGenes<3, 3>(), 9};
-  inn.pushPlant(p);
-  return true;
+template <class T, int32_t EnergyBound, int KindGenes, class Draw>
+T* animalLike(const T& first, Draw& draw) {
+  T* a = copyAtDrawnPlace<T, EnergyBound>(first, draw);
+  if (a == nullptr) return nullptr;
+  a->genome = {drawGenes<4, 3>(draw), 12};
+  a->animalGenome = {drawGenes<9, 3>(draw), 27};
+  a->kindGenome = {drawGenes<KindGenes, 4>(draw), KindGenes * 4};
+  for (int32_t k = 0; k < 8; ++k) a->directionWeights[k] = a->Animal::gene(k + 1) / weightDivisor;
+  return a;
 }
 
-template <class T, int32_t EnergyBound, int KindGenes>
-bool addAnimalLike(const T& first, void (Population::*push)(T*)) {
-  T* a = copyAtDrawnPlace<T, EnergyBound>(first);
-  if (a == nullptr) return false;
-  setAnimalGenes<T, KindGenes>(*a, drawGenes<4, 3>());
-  (inn.*push)(a);
-  return true;
+// Builds `count` organisms of a kind into the inn: the first by the plain builder, the rest as
+// copies of it made by `like` with the draws of one DrawRun (rand() under a test's script).
+template <class T, class Like>
+bool buildKind(int32_t count, bool (Population::*addNew)(), T* Population::*head, void (Population::*push)(T*),
+               Like like) {
+  if (count == 0) return true;
+  if (!(inn.*addNew)()) return false;
+  const T& first = *(inn.*head);
+  const auto buildRest = [&](auto draw) {
+    for (int32_t i = 1; i < count; ++i) {
+      T* o = like(first, draw);
+      if (o == nullptr) return false;
+      (inn.*push)(o);
+    }
+    return true;
+  };
+  if (!platform::DrawRun::available()) return buildRest(platform::rand);
+  platform::DrawRun run;
+  return buildRest([&run] { return run.next(); });
 }
 
-// The first organism of each kind comes from the plain builder; the rest are copies of it.
 bool buildInnFast() {
-  if (innCapacity.plants > 0 && !inn.addNewPlant()) return false;
-  const Plant& firstPlant = *inn.plants;
-  for (int32_t i = 1; i < innCapacity.plants; ++i)
-    if (!addPlantLike(firstPlant)) return false;
-  if (innCapacity.herbivores > 0 && !inn.addNewHerbivore()) return false;
-  const Herbivore& firstHerbivore = *inn.herbivores;
-  for (int32_t i = 1; i < innCapacity.herbivores; ++i)
-    if (!addAnimalLike<Herbivore, herbivoreInitialEnergyBound, 5>(firstHerbivore, &Population::pushHerbivore))
-      return false;
-  if (innCapacity.carnivores > 0 && !inn.addNewCarnivore()) return false;
-  const Carnivore& firstCarnivore = *inn.carnivores;
-  for (int32_t i = 1; i < innCapacity.carnivores; ++i)
-    if (!addAnimalLike<Carnivore, carnivoreInitialEnergyBound, 6>(firstCarnivore, &Population::pushCarnivore))
-      return false;
-  return true;
+  return buildKind<Plant>(innCapacity.plants, &Population::addNewPlant, &Population::plants,
+                          &Population::pushPlant, [](const Plant& f, auto& d) { return plantLike(f, d); }) &&
+         buildKind<Herbivore>(
+             innCapacity.herbivores, &Population::addNewHerbivore, &Population::herbivores,
+             &Population::pushHerbivore,
+             [](const Herbivore& f, auto& d) { return animalLike<Herbivore, herbivoreInitialEnergyBound, 5>(f, d); }) &&
+         buildKind<Carnivore>(
+             innCapacity.carnivores, &Population::addNewCarnivore, &Population::carnivores,
+             &Population::pushCarnivore,
+             [](const Carnivore& f, auto& d) { return animalLike<Carnivore, carnivoreInitialEnergyBound, 6>(f, d); });
 }
 
 bool buildInn() { return walkMode == WalkMode::literal ? buildInnLiteral() : buildInnFast(); }

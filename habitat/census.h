@@ -28,6 +28,7 @@ private:
 
     void add(int32_t age) { add(1, age, age); }
     void add(int32_t members, int32_t greatest, int64_t ageSum) {
+      if (members == 0) return;  // no member, no age: the maximum stays
       count += members;
       if (greatest > maxAge) maxAge = greatest;
       sum += ageSum;

@@ -1,9 +1,13 @@
 #include "tests/habitat/world_fixture.h"
 
 #include "display/drawing.h"
+#include "habitat/breeding.h"
+#include "habitat/feeding.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
+#include "habitat/seeding.h"
+#include "habitat/upkeep.h"
 #include "platform/win32_testing.h"
 
 #include <algorithm>
@@ -196,6 +200,18 @@ std::vector<Organism*> herbivoreList(const Population& p) {
 }
 std::vector<Organism*> carnivoreList(const Population& p) {
   return listFrom<Carnivore, &Carnivore::nextOfKind>(p.carnivores);
+}
+
+void runGeneration() {
+  if (generation % fertiliseInterval == 0) fertilise();
+  feedAll(windowDC);
+  for (cursor = living.all; cursor != nullptr;) {
+    Organism* successor = cursor->next;  // a death moves the organism to the inn's lists
+    upkeep(windowDC, *cursor);
+    cursor = successor;
+  }
+  generation += 1;
+  breedAll();
 }
 
 void WorldTest::SetUp() {

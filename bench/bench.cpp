@@ -81,8 +81,9 @@ void reportBreedingPeak(const BreedingPeak& peak) {
     std::fprintf(stderr, "  the draw tally (%lld) does not match: no replay\n", static_cast<long long>(peak.tally.total()));
     return;
   }
-  const double alone = timeTallyDraws(peak.tally);
-  std::fprintf(stderr, "  the same draws alone: %.4f s; breeding / draws = %.2f\n", alone, peak.seconds / alone);
+  const ReplayTimes alone = timeTallyDraws(peak.tally);
+  std::fprintf(stderr, "  the same draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; breeding / draws = %.2f, %.2f\n",
+               alone.plain, alone.run, peak.seconds / alone.plain, peak.seconds / alone.run);
 }
 
 }  // namespace
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const double windowSeconds = secondsSince(processStart);
   platform::srand(options->seed);
   const ProcessorTime seedingProcessorStart = processorTime();
   const auto seedingStart = BenchClock::now();
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
 
   std::fprintf(stderr, "terrivale-bench: seed %u, %s walks, %d generations\n", options->seed,
                options->literal ? "plain" : "fast", ran);
+  std::fprintf(stderr, "window       %10.4f s  (its creation with the back buffer and the grid)\n", windowSeconds);
   std::fprintf(stderr, "seeding      %10.4f s  (%llu draws; processor %.4f s in the program, %.4f s in the kernel)\n",
                seedingSeconds, static_cast<unsigned long long>(seedingDraws),
                seedingProcessorEnd.user - seedingProcessorStart.user,
@@ -147,9 +150,11 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "draws        %llu\n", static_cast<unsigned long long>(draws));
   reportMemory(stderr);
   // The replays come last: they advance the generator.
-  const double seedingAlone = timeSeedingDraws();
-  std::fprintf(stderr, "seeding's draws alone: %.4f s; seeding / draws = %.2f\n", seedingAlone,
-               seedingSeconds / seedingAlone);
+  const ReplayTimes seedingAlone = timeSeedingDraws();
+  std::fprintf(stderr,
+               "seeding's draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; seeding / draws = %.2f, %.2f\n",
+               seedingAlone.plain, seedingAlone.run, seedingSeconds / seedingAlone.plain,
+               seedingSeconds / seedingAlone.run);
   reportBreedingPeak(peak);
   return 0;
 }

@@ -5,19 +5,22 @@
 #include "habitat/newborn_join.h"
 #include "habitat/organism_kind.h"
 #include "habitat/phase_scratch.h"
+#include "habitat/walk_hint.h"
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 
 // A fast section gives the same births from the same draws as the plain one. Living's lists do
-// not change during a pass, so a section holds its kind's list in an array and walks the
+// not change during a pass, so a section holds its kind's list in an array and keeps the
 // partner cursor as an index: a step from the last member goes to index 1, the head's
-// successor. A birth reads of its partner only the genome words, which no birth changes in a
-// living member, so the array holds those words and a walk touches no organism at all. Nor
-// does a birth change any candidate's energy or age (the child comes from the inn), so the
-// candidates that breed are known from the one walk of the list at the start. The count,
-// fixed for the section, takes its remainders through FastRemainder, exactly, and the walk
-// draws through a DrawRun, which keeps the generator's state in a register.
+// successor. A walk's draws alone decide how many steps it takes, and the cursor moves that
+// far at once when they stop. A birth reads of its partner only the genome words, which no
+// birth changes in a living member, so the array holds those words and a walk touches no
+// organism at all. Nor does a birth change any candidate's energy or age (the child comes from
+// the inn), so the candidates that breed are known from the one walk of the list at the start.
+// The count, fixed for the section, takes its remainders through FastRemainder, exactly, and
+// the walk draws through a DrawRun, which keeps the generator's state in a register.
 //
 // The section's walk also finds its list's tail and its members' ages, which the join and the
 // census need: after a completed pass nothing has changed them, so the join walks nothing of
@@ -33,12 +36,13 @@ struct IndexedSection {
   bool indexed = false;
   typename Kind::Genes* genes = nullptr;  // every member's genome words, in list order
   typename Kind::Member** parents = nullptr;  // the candidates that breed, in list order
+  typename Kind::Member** children = nullptr;  // the children born, in order of birth
   uint32_t size = 0;
   uint32_t parentCount = 0;
   typename Kind::Member* tail = nullptr;
   int32_t maxAge = 0;
   int64_t ageSum = 0;
-  int64_t born = 0;  // children the section put into newborns
+  uint32_t born = 0;  // children the section put into newborns
 };
 
 template <class Kind>
@@ -70,19 +74,25 @@ template <class Kind>
   }
 }
 
-// The partner walk: moves the cursor on until a draw's remainder by the count is at most the
-// steps taken, asking on the way for the partners' words a little ahead of it. Returns the
-// steps taken (one draw more than that was made).
-template <class Kind, class Draw>
-uint32_t walkCursor(const IndexedSection<Kind>& s, const FastRemainder& byCount, uint32_t lookahead,
-                    uint32_t& cursor, Draw draw) {
+// The partner walk's draws: steps are taken until a draw's remainder by the count is at most
+// the steps taken. Returns the steps (one draw more than that was made).
+template <class Draw>
+uint32_t partnerSteps(const FastRemainder& byCount, Draw draw) {
   uint32_t steps = 0;
-  for (; byCount.of(static_cast<uint32_t>(draw())) > steps; ++steps) {
-    cursor = cursor + 1 < s.size ? cursor + 1 : 1;
-    const uint32_t ahead = cursor + lookahead;
-    __builtin_prefetch(&s.genes[ahead < s.size ? ahead : ahead - s.size + 1]);
-  }
+  while (byCount.of(static_cast<uint32_t>(draw())) > steps) ++steps;
   return steps;
+}
+
+// Where `steps` steps take the cursor in a list of `size` members: from the head (0) to 1, and
+// from the last member back to 1, the head's successor, so that past the head it goes round
+// the members 1 .. size - 1.
+uint32_t advanceCursor(uint32_t cursor, uint32_t steps, uint32_t size) {
+  if (steps == 0) return cursor;
+  if (cursor == 0) {
+    cursor = 1;
+    --steps;
+  }
+  return 1 + static_cast<uint32_t>((uint64_t{cursor} - 1 + steps) % (size - 1));
 }
 
 template <class Kind>
@@ -94,14 +104,26 @@ void countSection(CensusTally& census, OrganismKind kind) {
 // When newborns holds just this pass's children, each of age 1 since its birth, they count
 // without a walk; children left waiting by an earlier pass make it walk.
 void countNewbornsOfThePass(CensusTally& census) {
-  if (newborns.plantCount != section<PlantKind>().born || newborns.herbivoreCount != section<HerbivoreKind>().born ||
-      newborns.carnivoreCount != section<CarnivoreKind>().born) {
+  const auto born = [](const auto& s) { return static_cast<int32_t>(s.born); };
+  if (newborns.plantCount != born(section<PlantKind>()) || newborns.herbivoreCount != born(section<HerbivoreKind>()) ||
+      newborns.carnivoreCount != born(section<CarnivoreKind>())) {
     countNewborns(census);
     return;
   }
   census.countKind(OrganismKind::carnivore, newborns.carnivoreCount, 1, newborns.carnivoreCount);
   census.countKind(OrganismKind::herbivore, newborns.herbivoreCount, 1, newborns.herbivoreCount);
   census.countKind(OrganismKind::plant, newborns.plantCount, 1, newborns.plantCount);
+}
+
+// The newborn plants join the plant list's tail in newborns' order: this pass's children
+// last-born first, then any left waiting by an earlier pass.
+void hintNewbornPlants() {
+  const auto& s = section<PlantKind>();
+  if (newborns.plantCount == static_cast<int32_t>(s.born)) {
+    for (uint32_t i = s.born; i > 0; --i) plantWalkHint.append(s.children[i - 1]);
+    return;
+  }
+  for (const Plant* p = newborns.plants; p != nullptr; p = p->nextPlant) plantWalkHint.append(p);
 }
 
 }  // namespace
@@ -119,18 +141,23 @@ bool indexSection() {
   const auto capacity = static_cast<std::size_t>(Kind::count(living));
   PhaseScratch& scratch = phaseScratch();
   if (!scratch.begin(PhaseScratch::bytesFor<typename Kind::Genes>(capacity) +
-                     PhaseScratch::bytesFor<typename Kind::Member*>(capacity)))
+                     2 * PhaseScratch::bytesFor<typename Kind::Member*>(capacity)))
     return false;
   s.genes = scratch.take<typename Kind::Genes>(capacity);
   s.parents = scratch.take<typename Kind::Member*>(capacity);
+  s.children = scratch.take<typename Kind::Member*>(capacity);
+  constexpr bool plants = std::is_same_v<Kind, PlantKind>;
+  if constexpr (plants) plantWalkHint.start(capacity);
   for (auto* m = Kind::head(living); m != nullptr; m = Kind::next(m)) {
     assert(s.size < capacity);  // the list is as long as its count
+    if constexpr (plants) plantWalkHint.visit(m);
     if (mayBreed<Kind>(*m)) s.parents[s.parentCount++] = m;
     s.genes[s.size++] = Kind::genesOf(*m);
     s.tail = m;
     if (m->age > s.maxAge) s.maxAge = m->age;
     s.ageSum += m->age;
   }
+  if constexpr (plants) plantWalkHint.finish();
   s.indexed = true;
   return true;
 }
@@ -142,21 +169,20 @@ bool breedIndexedSection(SectionDraws& draws) {
   if (s.parentCount == 0 || count <= 1) return true;  // a kind alone has nobody to breed with
   assert(s.size >= 2);  // the count is the list's length
   const FastRemainder byCount(static_cast<uint32_t>(count));
-  // How far ahead of the cursor its walk asks for the partners' words: two lines.
-  const uint32_t lookahead = std::min<uint32_t>(s.size - 1, 128 / sizeof(typename Kind::Genes));
   prefetchNextBirths<Kind>(s, 0);
   uint32_t cursor = 0;
   for (uint32_t i = 0; i < s.parentCount; ++i) {
     uint32_t steps;
     if (platform::DrawRun::available()) {
       platform::DrawRun run;  // ends before the birth's own draws
-      steps = walkCursor(s, byCount, lookahead, cursor, [&run] { return run.next(); });
+      steps = partnerSteps(byCount, [&run] { return run.next(); });
     } else {
-      steps = walkCursor(s, byCount, lookahead, cursor, platform::rand);
+      steps = partnerSteps(byCount, platform::rand);
     }
+    cursor = advanceCursor(cursor, steps, s.size);
     draws.partner += steps + 1;
     if (!giveBirth<Kind>(*s.parents[i], s.genes[cursor], draws)) return false;
-    ++s.born;
+    s.children[s.born++] = Kind::head(newborns);
     prefetchNextBirths<Kind>(s, i + 1);
   }
   return true;
@@ -187,6 +213,7 @@ bool joinAfterIndexedSections() {
   countSection<HerbivoreKind>(census, OrganismKind::herbivore);
   countSection<PlantKind>(census, OrganismKind::plant);
   countNewbornsOfThePass(census);
+  hintNewbornPlants();
   appendNewborns(last, lastPlant, lastHerbivore, lastCarnivore);
   census.store();
   return true;

@@ -4,6 +4,7 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
 #include "habitat/spatial_index.h"
+#include "habitat/walk_hint.h"
 #include "habitat/walk_mode.h"
 
 // Every walk below follows its list from the head in list order, and an eater takes every prey
@@ -120,7 +121,12 @@ void feedAll(HDC dc) {
     feedAllLiteral(dc);
     return;
   }
-  plantsDraw([](Plant* p) { plants.add(p); });
+  plantWalkHint.start(static_cast<std::size_t>(living.plantCount));
+  plantsDraw([](Plant* p) {
+    plantWalkHint.visit(p);
+    plants.add(p);
+  });
+  plantWalkHint.finish();
   plants.seal();
   herbivoresGrazeIndexed(dc, plants);
   if (herbivores.begin(living.herbivoreCount))

@@ -7,7 +7,6 @@
 #include "habitat/phase_scratch.h"
 #include "habitat/walk_hint.h"
 
-#include <algorithm>
 #include <cassert>
 #include <type_traits>
 
@@ -35,8 +34,9 @@ template <class Kind>
 struct IndexedSection {
   bool indexed = false;
   typename Kind::Genes* genes = nullptr;  // every member's genome words, in list order
-  typename Kind::Member** parents = nullptr;  // the candidates that breed, in list order
-  typename Kind::Member** children = nullptr;  // the children born, in order of birth
+  // The candidates that breed, in list order. Each birth's child takes the place of a
+  // candidate already done with, so that the first `born` places hold the children in order.
+  typename Kind::Member** parents = nullptr;
   uint32_t size = 0;
   uint32_t parentCount = 0;
   typename Kind::Member* tail = nullptr;
@@ -120,7 +120,7 @@ void countNewbornsOfThePass(CensusTally& census) {
 void hintNewbornPlants() {
   const auto& s = section<PlantKind>();
   if (newborns.plantCount == static_cast<int32_t>(s.born)) {
-    for (uint32_t i = s.born; i > 0; --i) plantWalkHint.append(s.children[i - 1]);
+    for (uint32_t i = s.born; i > 0; --i) plantWalkHint.append(s.parents[i - 1]);
     return;
   }
   for (const Plant* p = newborns.plants; p != nullptr; p = p->nextPlant) plantWalkHint.append(p);
@@ -141,11 +141,10 @@ bool indexSection() {
   const auto capacity = static_cast<std::size_t>(Kind::count(living));
   PhaseScratch& scratch = phaseScratch();
   if (!scratch.begin(PhaseScratch::bytesFor<typename Kind::Genes>(capacity) +
-                     2 * PhaseScratch::bytesFor<typename Kind::Member*>(capacity)))
+                     PhaseScratch::bytesFor<typename Kind::Member*>(capacity)))
     return false;
   s.genes = scratch.take<typename Kind::Genes>(capacity);
   s.parents = scratch.take<typename Kind::Member*>(capacity);
-  s.children = scratch.take<typename Kind::Member*>(capacity);
   constexpr bool plants = std::is_same_v<Kind, PlantKind>;
   if constexpr (plants) plantWalkHint.start(capacity);
   for (auto* m = Kind::head(living); m != nullptr; m = Kind::next(m)) {
@@ -182,7 +181,7 @@ bool breedIndexedSection(SectionDraws& draws) {
     cursor = advanceCursor(cursor, steps, s.size);
     draws.partner += steps + 1;
     if (!giveBirth<Kind>(*s.parents[i], s.genes[cursor], draws)) return false;
-    s.children[s.born++] = Kind::head(newborns);
+    s.parents[s.born++] = Kind::head(newborns);  // born <= i: that candidate is done with
     prefetchNextBirths<Kind>(s, i + 1);
   }
   return true;

@@ -31,4 +31,11 @@ if ! cmp <(tail -n +2 "$work/fast/world.snapshot") <(tail -n +2 "$work/plain/wor
   echo "the snapshots differ"; exit 1
 fi
 echo "seed $seed, $generations generations: the same console lines and the same snapshot"
-grep -E "^  feeding|^process" "$work/fast/figures.txt" "$work/plain/figures.txt"
+# Side by side: seconds of feeding (its phase total) and of the whole process.
+seconds() { awk -v what="$1" '$1 == what { for (i = 2; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) { print $i; exit } }' "$2"; }
+printf "%-10s %12s %12s %10s\n" "" "fast (s)" "plain (s)" "plain/fast"
+for what in feeding process; do
+  fast=$(seconds "$what" "$work/fast/figures.txt")
+  plain=$(seconds "$what" "$work/plain/figures.txt")
+  printf "%-10s %12s %12s %10s\n" "$what" "$fast" "$plain" "$(awk -v f="$fast" -v p="$plain" 'BEGIN { printf "%.0fx", p / f }')"
+done

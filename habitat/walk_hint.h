@@ -33,7 +33,7 @@ public:
       __builtin_prefetch(next + 63);
     }
     if (write_ >= read_) lost_ = true;  // writing on would overwrite what is still to be read
-    order_[write_++] = m;
+    if (write_ < order_.size()) order_[write_++] = m;
   }
 
   // The walk is over: what it met is the hint for the next one.

@@ -24,7 +24,7 @@ std::atomic<bool> stopRequested{false};
 template <class Phase>
 bool runPhase(Phase phase) {
   if (stopRequested.load()) return false;
-  std::lock_guard<std::mutex> hold(platform::displayLock());
+  std::lock_guard hold(platform::displayLock());
   phase();
   return true;
 }
@@ -49,7 +49,7 @@ void requestSimulationStop() { stopRequested.store(true); }
 
 DWORD simulationThread(void*) {
   {
-    std::lock_guard<std::mutex> hold(platform::displayLock());
+    std::lock_guard hold(platform::displayLock());
     windowDC = GetDC(mainWindow);
   }
   for (;;) {

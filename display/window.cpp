@@ -30,7 +30,7 @@ void onCreate(HWND window) {
 }
 
 void onPaint(HWND window) {
-  std::lock_guard<std::mutex> hold(platform::displayLock());
+  std::lock_guard hold(platform::displayLock());
   PAINTSTRUCT paint;
   windowDC = BeginPaint(window, &paint);
   RECT client;

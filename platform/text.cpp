@@ -82,13 +82,10 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
   SDL_Surface* glyphs = TTF_RenderText_Blended(font.font, line.c_str(), SDL_Color{255, 255, 255, 255});
   if (glyphs == nullptr)
     return FALSE;
+  // SDL_ttf renders blended text as 32-bit ARGB. Its format object is SDL's shared one,
+  // which the interface thread's video objects also use: we read only our surface's own
+  // fields, never the format.
   SDL_Surface* argb = glyphs;
-  if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {  // SDL_ttf renders blended text in ARGB8888
-    argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (argb == nullptr)
-      return FALSE;
-  }
   if (dc->backgroundMode == OPAQUE)
     platform::fillRect(*dc->target, x, y, argb->w, argb->h, dc->backgroundColour);
   // The alpha byte of each ARGB pixel, row by row.

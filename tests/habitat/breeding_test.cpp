@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -49,15 +49,15 @@ void append(platform::ScriptedDraws& script, const std::vector<int>& draws) {
 }
 
 // A living organism of the kind; the last one made heads living's lists.
-Organism* living_(Kind kind, int32_t x, int32_t y, int32_t energy, int32_t age = 1,
-                  Genome genes = organismGenome(1, 1, 1, 1)) {
+Organism* addLiving(Kind kind, int32_t x, int32_t y, int32_t energy, int32_t age = 1,
+                   Genome genes = organismGenome(1, 1, 1, 1)) {
   Organism* o = makeOfKind(kind, x, y, energy, genes);
   o->age = age;
   pushByKind(living, o);
   return o;
 }
 
-Organism* resting(Kind kind) {
+Organism* addResting(Kind kind) {
   Organism* o = makeOfKind(kind, 0, 0, 0);
   pushByKind(inn, o);
   return o;
@@ -78,10 +78,10 @@ TEST_F(BreedingTest, ParentsNeedTheirKindsEnergyAndTheirMaturity) {
       SCOPED_TRACE(testing::Message() << name(kind) << ", energy " << breedEnergy(kind) - c.energyBelowThreshold
                                       << ", age " << 3 - c.ageBelowMaturity << ", maturity 3");
       freeAllOrganisms();
-      living_(kind, 5, 5, 0);  // a partner that cannot breed itself
-      Organism* parent = living_(kind, 10, 10, breedEnergy(kind) - c.energyBelowThreshold,
+      addLiving(kind, 5, 5, 0);  // a partner that cannot breed itself
+      Organism* parent = addLiving(kind, 10, 10, breedEnergy(kind) - c.energyBelowThreshold,
                                  3 - c.ageBelowMaturity, organismGenome(1, 1, 1, 3));
-      resting(kind);
+      addResting(kind);
       const int32_t energyBefore = parent->energy;
       breedAll();
       EXPECT_EQ(kindCount(living, kind), c.breeds ? 3 : 2);
@@ -91,8 +91,8 @@ TEST_F(BreedingTest, ParentsNeedTheirKindsEnergyAndTheirMaturity) {
 }
 
 TEST_F(BreedingTest, AKindWithOneLivingMemberNeitherBreedsNorDraws) {
-  Organism* lone = living_(Kind::carnivore, 1, 1, 5000, 10);
-  resting(Kind::carnivore);
+  Organism* lone = addLiving(Kind::carnivore, 1, 1, 5000, 10);
+  addResting(Kind::carnivore);
   living.total = 77;  // a pass without newborns runs no census
   uint64_t before = platform::drawCount();
   breedAll();
@@ -101,10 +101,10 @@ TEST_F(BreedingTest, AKindWithOneLivingMemberNeitherBreedsNorDraws) {
   EXPECT_EQ(living.total, 77);
 
   // The later sections still run.
-  living_(Kind::plant, 100, 100, 8, 1);
-  living_(Kind::plant, 200, 200, 8, 1);
-  resting(Kind::plant);
-  resting(Kind::plant);
+  addLiving(Kind::plant, 100, 100, 8, 1);
+  addLiving(Kind::plant, 200, 200, 8, 1);
+  addResting(Kind::plant);
+  addResting(Kind::plant);
   platform::ScriptedDraws script;
   append(script, quietBirth(Kind::plant));
   append(script, quietBirth(Kind::plant));
@@ -133,12 +133,12 @@ TEST_F(BreedingTest, PartnerWalkOfTwoMembers) {
   for (const Case& c : cases) {
     freeAllOrganisms();
     // Old enough for any maturity gene of these genomes.
-    Organism* b = living_(Kind::plant, 300, 300, 8, 8);
-    Organism* a = living_(Kind::plant, 100, 100, 8, 8);
+    Organism* b = addLiving(Kind::plant, 300, 300, 8, 8);
+    Organism* a = addLiving(Kind::plant, 100, 100, 8, 8);
     a->genome.bits = 0xA5C;
     b->genome.bits = 0x5A3;
-    resting(Kind::plant);
-    resting(Kind::plant);
+    addResting(Kind::plant);
+    addResting(Kind::plant);
     platform::ScriptedDraws script;
     for (const std::vector<int>& walk : {c.walkOfA, c.walkOfB}) {
       append(script, walk);
@@ -169,9 +169,9 @@ TEST_F(BreedingTest, ParentKeepsAHalfChildGetsAThirdCellASixthUnderTheCeiling) {
     for (int32_t cell : {100, 14999, 15000}) {
       SCOPED_TRACE(testing::Message() << name(c.kind) << ", energy " << c.energy << ", cell " << cell);
       freeAllOrganisms();
-      living_(c.kind, 5, 5, 0);
-      Organism* parent = living_(c.kind, 400, 300, c.energy);
-      Organism* child = resting(c.kind);
+      addLiving(c.kind, 5, 5, 0);
+      Organism* parent = addLiving(c.kind, 400, 300, c.energy);
+      Organism* child = addResting(c.kind);
       nutrients[cellIndex(400, 300)] = cell;
       breedAll();
       EXPECT_EQ(parent->energy, c.kept);
@@ -196,9 +196,9 @@ TEST_F(BreedingTest, ChildrenArePlacedAroundTheParentWrappingAtTheEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << name(c.kind) << " at (" << c.px << ", " << c.py << ")");
     freeAllOrganisms();
-    living_(c.kind, 5, 5, 0);
-    living_(c.kind, c.px, c.py, breedEnergy(c.kind));
-    Organism* child = resting(c.kind);
+    addLiving(c.kind, 5, 5, 0);
+    addLiving(c.kind, c.px, c.py, breedEnergy(c.kind));
+    Organism* child = addResting(c.kind);
     platform::ScriptedDraws script;
     append(script, quietBirth(c.kind, c.dxDraw, c.dyDraw));
     breedAll();
@@ -229,10 +229,10 @@ TEST_F(BreedingTest, MutationDrawsByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << name(c.kind) << ", first mutation draw " << c.mutationDraws[0]);
     freeAllOrganisms();
-    living_(c.kind, 5, 5, 0);
-    Organism* parent = living_(c.kind, 50, 50, breedEnergy(c.kind), 8);
+    addLiving(c.kind, 5, 5, 0);
+    Organism* parent = addLiving(c.kind, 50, 50, breedEnergy(c.kind), 8);
     parent->genome.bits = 0x6B1;
-    Organism* child = resting(c.kind);
+    Organism* child = addResting(c.kind);
     double weightsBefore[8] = {};
     if (auto* animal = dynamic_cast<Animal*>(child)) std::copy_n(animal->directionWeights, 8, weightsBefore);
 
@@ -269,10 +269,10 @@ TEST_F(BreedingTest, MutationDrawsByKind) {
 }
 
 TEST_F(BreedingTest, TheChildIsTheInnsHeadRenewed) {
-  Organism* partner = living_(Kind::herbivore, 5, 5, 0);
-  Organism* parent = living_(Kind::herbivore, 60, 70, 100, 4);
-  Organism* older = resting(Kind::herbivore);
-  Organism* child = resting(Kind::herbivore);  // entered the inn last
+  Organism* partner = addLiving(Kind::herbivore, 5, 5, 0);
+  Organism* parent = addLiving(Kind::herbivore, 60, 70, 100, 4);
+  Organism* older = addResting(Kind::herbivore);
+  Organism* child = addResting(Kind::herbivore);  // entered the inn last
   child->age = 300;
   child->energy = -4;
   breedAll();
@@ -289,16 +289,16 @@ TEST_F(BreedingTest, TheChildIsTheInnsHeadRenewed) {
 }
 
 TEST_F(BreedingTest, AnExhaustedInnEndsThePassAndItsChildrenWait) {
-  Organism* c1 = living_(Kind::carnivore, 10, 10, 1024);
-  Organism* c2 = living_(Kind::carnivore, 20, 20, 1024);
-  Organism* h1 = living_(Kind::herbivore, 30, 30, 64);
-  Organism* h2 = living_(Kind::herbivore, 40, 40, 64);
-  Organism* p1 = living_(Kind::plant, 50, 50, 8);
-  Organism* p2 = living_(Kind::plant, 60, 60, 8);
-  Organism* k1 = resting(Kind::carnivore);
-  Organism* k2 = resting(Kind::carnivore);
-  resting(Kind::plant);
-  resting(Kind::plant);
+  Organism* c1 = addLiving(Kind::carnivore, 10, 10, 1024);
+  Organism* c2 = addLiving(Kind::carnivore, 20, 20, 1024);
+  Organism* h1 = addLiving(Kind::herbivore, 30, 30, 64);
+  Organism* h2 = addLiving(Kind::herbivore, 40, 40, 64);
+  Organism* p1 = addLiving(Kind::plant, 50, 50, 8);
+  Organism* p2 = addLiving(Kind::plant, 60, 60, 8);
+  Organism* k1 = addResting(Kind::carnivore);
+  Organism* k2 = addResting(Kind::carnivore);
+  addResting(Kind::plant);
+  addResting(Kind::plant);
   living.total = 6;
   living.plantMeanAge = 5;
   const std::vector<Organism*> livingBefore = allList(living);

@@ -1,10 +1,10 @@
+#include "display/drawing.h"
 #include "habitat/breeding.h"
 #include "habitat/feeding.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/seeding.h"
 #include "habitat/upkeep.h"
-#include "display/drawing.h"
 #include "platform/random.h"
 #include "tests/habitat/world_fixture.h"
 
@@ -40,6 +40,9 @@ TEST_F(HeadlessRun, ASeededWorldRunsTwentyGenerationsSound) {
     ASSERT_EQ(cursor, nullptr);
   }
   EXPECT_EQ(generation, 20);
-  std::printf("after 20 generations: %d plants, %d herbivores, %d carnivores\n", living.plantCount,
-              living.herbivoreCount, living.carnivoreCount);
+  // The run's signature: every draw, list order and division decides these. A change of
+  // behaviour changes them and says so in its commit message.
+  EXPECT_EQ(living.plantCount, 2849);
+  EXPECT_EQ(living.herbivoreCount, 1985);
+  EXPECT_EQ(living.carnivoreCount, 856);
 }

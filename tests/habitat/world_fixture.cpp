@@ -3,6 +3,7 @@
 #include "display/drawing.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
+#include "platform/win32_testing.h"
 
 #include <algorithm>
 #include <utility>
@@ -177,6 +178,9 @@ testing::AssertionResult populationsAreSound() {
     return testing::AssertionFailure() << "two populations share a list";
   return testing::AssertionSuccess();
 }
+
+COLORREF windowPixel(int32_t x, int32_t y) { return platform::testing::pixelAt(windowDC, x, y); }
+COLORREF bufferPixel(int32_t x, int32_t y) { return platform::testing::pixelAt(bufferDC, x, y); }
 
 std::vector<Organism*> allList(const Population& p) { return listFrom<Organism, &Organism::next>(p.all); }
 std::vector<Organism*> plantList(const Population& p) { return listFrom<Plant, &Plant::nextPlant>(p.plants); }

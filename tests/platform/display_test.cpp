@@ -18,7 +18,7 @@ using platform_tests::EnvironmentChange;
 using platform_tests::Milliseconds;
 using platform_tests::XServer;
 
-constexpr Milliseconds startTime{15000};
+constexpr Milliseconds startTime{30000};  // generous: a loaded machine starts X slowly
 constexpr Milliseconds settleTime{1000};  // more than the first expose needs to arrive
 
 // What the probe draws (window_probe.cpp): a block's inner pixel and the corners, by colour
@@ -105,7 +105,7 @@ struct Screenshot {
   std::string rgb;  // 3 bytes a pixel, row by row
   bool valid() const { return rgb.size() == static_cast<size_t>(width) * height * 3; }
   uint32_t at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height)
+    if (!valid() || x < 0 || y < 0 || x >= width || y >= height)
       return 0xFFFFFFFF;
     size_t i = (static_cast<size_t>(y) * width + x) * 3;
     auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(rgb[i + k])); };
@@ -149,7 +149,7 @@ TEST(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
   EXPECT_EQ(place.width, 905);
   EXPECT_EQ(place.height, 690);
   Screenshot shot;
-  auto deadline = std::chrono::steady_clock::now() + Milliseconds(5000);
+  auto deadline = std::chrono::steady_clock::now() + startTime;
   do
     shot = takeScreenshot(server, "platform-window.png");
   while (!(shot.valid() && marksShown(shot, place)) && std::chrono::steady_clock::now() < deadline);
@@ -194,7 +194,7 @@ TEST(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
   EXPECT_EQ(properties.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << "no maximise";
   EXPECT_EQ(properties.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << "not resizable";
   EXPECT_NE(properties.find("Icon (32 x 32)"), std::string::npos) << "icon 101 on the window";
-  auto shown = std::chrono::steady_clock::now() + Milliseconds(5000);
+  auto shown = std::chrono::steady_clock::now() + startTime;
   while (!marksShown(takeScreenshot(server, "platform-window-openbox.png"), place) &&
          std::chrono::steady_clock::now() < shown) {
   }
@@ -202,7 +202,7 @@ TEST(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
   ASSERT_EQ(probe->countLinesStartingWith("paint "), 1);
 
   EXPECT_EQ(server.run("wmctrl -r Terrivale -b add,hidden").first, 0);
-  auto deadline = std::chrono::steady_clock::now() + Milliseconds(5000);
+  auto deadline = std::chrono::steady_clock::now() + startTime;
   while (server.run("xprop -name Terrivale WM_STATE").second.find("Iconic") == std::string::npos &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(Milliseconds(50));
@@ -210,7 +210,7 @@ TEST(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
   EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "minimising paints nothing";
 
   EXPECT_EQ(server.run("wmctrl -a Terrivale").first, 0);
-  EXPECT_TRUE(probe->waitForLine("paint 2", Milliseconds(5000)));
+  EXPECT_TRUE(probe->waitForLine("paint 2", startTime));
   probe->readFor(settleTime);
   EXPECT_EQ(probe->countLinesStartingWith("paint "), 2) << "one paint for the restore";
 

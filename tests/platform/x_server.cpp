@@ -42,7 +42,7 @@ XServer::XServer(bool withWindowManager) {
                                "-wr", "-nolisten", "tcp"},
       std::vector<EnvironmentChange>{}, ready[1]);
   close(ready[1]);
-  std::string number = readDisplayNumber(ready[0], Milliseconds(15000));
+  std::string number = readDisplayNumber(ready[0], Milliseconds(30000));
   close(ready[0]);
   if (number.empty()) {
     server_->waitForExit(Milliseconds(0));
@@ -55,13 +55,14 @@ XServer::XServer(bool withWindowManager) {
   if (withWindowManager) {
     windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"},
                                                     std::vector<EnvironmentChange>{{"DISPLAY", display}});
-    auto deadline = std::chrono::steady_clock::now() + Milliseconds(20000);
+    auto deadline = std::chrono::steady_clock::now() + Milliseconds(30000);
     display_ = display;
     while (run("wmctrl -m").first != 0) {
       if (std::chrono::steady_clock::now() >= deadline) {
         display_.clear();
+        problem_ = "openbox did not come up on " + display + "; wmctrl says: " +
+                   runShell("DISPLAY=" + display + " wmctrl -m 2>&1").second + "openbox says:";
         windowManager_->waitForExit(Milliseconds(0));
-        problem_ = "openbox did not come up on " + display + ":";
         for (const std::string& line : windowManager_->lines())
           problem_ += "\n" + line;
         return;

@@ -1,47 +1,44 @@
 #include "habitat/census.h"
 
+#include "habitat/organism_kind.h"
 #include "habitat/population.h"
 
-namespace {
-
-// One kind's tally. The sum is 64-bit: 800000 plants of age 3000 add up past 32 bits.
-struct AgeTally {
-  int32_t count = 0;
-  int32_t maxAge = 0;
-  int64_t sum = 0;
-
-  void add(int32_t age) {
-    ++count;
-    if (age > maxAge) maxAge = age;
-    sum += age;
+void CensusTally::count(const Organism& o) {
+  ++total_;
+  switch (kindOf(o)) {  // carnivore, then herbivore, then plant; none counts in total only
+    case OrganismKind::carnivore: carnivores_.add(o.age); break;
+    case OrganismKind::herbivore: herbivores_.add(o.age); break;
+    case OrganismKind::plant: plants_.add(o.age); break;
+    case OrganismKind::none: break;
   }
-  // A kind with no member has mean age 0 rather than a division by zero.
-  int32_t mean() const { return count == 0 ? 0 : static_cast<int32_t>(sum / count); }
-};
+}
 
-}  // namespace
+void CensusTally::countKind(OrganismKind kind, int32_t members, int32_t maxAge, int64_t ageSum) {
+  total_ += members;
+  switch (kind) {
+    case OrganismKind::carnivore: carnivores_.add(members, maxAge, ageSum); break;
+    case OrganismKind::herbivore: herbivores_.add(members, maxAge, ageSum); break;
+    case OrganismKind::plant: plants_.add(members, maxAge, ageSum); break;
+    case OrganismKind::none: break;
+  }
+}
+
+void CensusTally::store() const {
+  living.total = total_;
+  living.plantCount = plants_.count;
+  living.herbivoreCount = herbivores_.count;
+  living.carnivoreCount = carnivores_.count;
+  living.plantMaxAge = plants_.maxAge;
+  living.herbivoreMaxAge = herbivores_.maxAge;
+  living.carnivoreMaxAge = carnivores_.maxAge;
+  living.carnivoreMeanAge = carnivores_.mean();
+  living.herbivoreMeanAge = herbivores_.mean();
+  living.plantMeanAge = plants_.mean();
+}
 
 void takeCensus() {
   // Only the all list is read: the join has just appended newborns without counting them.
-  int32_t total = 0;
-  AgeTally plants, herbivores, carnivores;
-  for (const Organism* o = living.all; o != nullptr; o = o->next) {
-    ++total;
-    if (isCarnivore(*o))
-      carnivores.add(o->age);
-    else if (isHerbivore(*o))
-      herbivores.add(o->age);
-    else if (isPlant(*o))
-      plants.add(o->age);
-  }
-  living.total = total;
-  living.plantCount = plants.count;
-  living.herbivoreCount = herbivores.count;
-  living.carnivoreCount = carnivores.count;
-  living.plantMaxAge = plants.maxAge;
-  living.herbivoreMaxAge = herbivores.maxAge;
-  living.carnivoreMaxAge = carnivores.maxAge;
-  living.carnivoreMeanAge = carnivores.mean();
-  living.herbivoreMeanAge = herbivores.mean();
-  living.plantMeanAge = plants.mean();
+  CensusTally tally;
+  for (const Organism* o = living.all; o != nullptr; o = o->next) tally.count(*o);
+  tally.store();
 }

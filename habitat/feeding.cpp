@@ -3,10 +3,20 @@
 #include "display/drawing.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
+#include "habitat/spatial_index.h"
+#include "habitat/walk_hint.h"
+#include "habitat/walk_mode.h"
 
 // Every walk below follows its list from the head in list order, and an eater takes every prey
 // still living within range when its turn comes: the first eater in list order wins a shared
-// prey. The grazing and hunting walks are plain: each eater visits the whole prey list.
+// prey. The plain grazing and hunting walks visit the whole prey list for each eater.
+//
+// The fast walks give the same outcome. Eaters still take their turns in list order. A prey
+// list does not change during its phase but for the eaten, who leave it, so the preys that one
+// eater meets in its plain walk are those within its range that no earlier eater took, in
+// list order. The index gives exactly these, in that order (its ranks are list positions), and
+// each is eaten by the same step as in the plain walk: the ceiling test of the eater's cell and
+// the pushes into the inn see the same order of events.
 
 namespace {
 
@@ -43,14 +53,36 @@ void eatHerbivore(HDC dc, Carnivore& eater, Herbivore& prey) {
   inn.pushHerbivore(&prey);
 }
 
-void plantsDraw() {
+// Plants draw in list order; each is then handed to `then` (the fast walks number it into
+// their index on the same walk).
+template <class Then>
+void plantsDraw(Then then) {
   for (Plant* p = living.plants; p != nullptr; p = p->nextPlant) {
     const int32_t want = organismGene(*p, intakeGene);
     int32_t& cell = nutrients[cellIndex(p->x, p->y)];
     const int32_t taken = cell < want ? cell : want;
     p->energy += taken;
     cell -= taken;
+    then(p);
   }
+}
+
+void herbivoresGrazeIndexed(HDC dc, SpatialIndex<Plant>& plants) {
+  for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind)
+    for (int32_t rank : plants.near(h->x, h->y, grazeRange)) {
+      eatPlant(dc, *h, *plants.member(rank));
+      plants.forget(rank);
+    }
+}
+
+void carnivoresHuntIndexed(HDC dc, SpatialIndex<Herbivore>& herbivores) {
+  for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) herbivores.add(h);
+  herbivores.seal();
+  for (Carnivore* c = living.carnivores; c != nullptr; c = c->nextOfKind)
+    for (int32_t rank : herbivores.near(c->x, c->y, c->gene(huntRangeGene))) {
+      eatHerbivore(dc, *c, *herbivores.member(rank));
+      herbivores.forget(rank);
+    }
 }
 
 void herbivoresGrazeLiteral(HDC dc) {
@@ -76,9 +108,29 @@ void carnivoresHuntLiteral(HDC dc) {
 }  // namespace
 
 void feedAllLiteral(HDC dc) {
-  plantsDraw();
+  plantsDraw([](Plant*) {});
   herbivoresGrazeLiteral(dc);
   carnivoresHuntLiteral(dc);
 }
 
-void feedAll(HDC dc) { feedAllLiteral(dc); }
+void feedAll(HDC dc) {
+  static SpatialIndex<Plant> plants;
+  static SpatialIndex<Herbivore> herbivores;
+  // Without memory for an index the plain walk of that phase gives the same outcome.
+  if (walkMode == WalkMode::literal || !plants.begin(living.plantCount)) {
+    feedAllLiteral(dc);
+    return;
+  }
+  plantWalkHint.start(static_cast<std::size_t>(living.plantCount));
+  plantsDraw([](Plant* p) {
+    plantWalkHint.visit(p);
+    plants.add(p);
+  });
+  plantWalkHint.finish();
+  plants.seal();
+  herbivoresGrazeIndexed(dc, plants);
+  if (herbivores.begin(living.herbivoreCount))
+    carnivoresHuntIndexed(dc, herbivores);
+  else
+    carnivoresHuntLiteral(dc);
+}

@@ -2,16 +2,20 @@
 
 #include "display/drawing.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/organism_memory.h"
 #include "habitat/population.h"
+#include "habitat/walk_mode.h"
+#include "platform/random.h"
 
 #include <algorithm>
+#include <new>
 
 Organism* cursor = nullptr;
 
 namespace {
 
 // The builders make every draw of the seeding: plants, then herbivores, then carnivores.
-bool buildInn() {
+bool buildInnLiteral() {
   for (int32_t i = 0; i < innCapacity.plants; ++i)
     if (!inn.addNewPlant()) return false;
   for (int32_t i = 0; i < innCapacity.herbivores; ++i)
@@ -20,6 +24,93 @@ bool buildInn() {
     if (!inn.addNewCarnivore()) return false;
   return true;
 }
+
+// The fast builders. A builder's draws go through memory stores that the compiler must assume
+// may touch the generator, so they are made here through a DrawRun, which keeps the state in a
+// register, into locals first: x, y and energy, then (once the memory is had) the genes in the
+// constructors' order. The organism itself is a copy of the first one the plain builder made,
+// every field then set as its constructor sets it: position, energy, age 1, each genome gene
+// by gene (first gene in the highest bits), an animal's direction weights from its direction
+// genes.
+template <int Count, int Width, class Draw>
+uint32_t drawGenes(Draw& draw) {
+  uint32_t bits = 0;
+  for (int k = 0; k < Count; ++k) bits = bits << Width | static_cast<uint32_t>(draw() % (1 << Width));
+  return bits;
+}
+
+// Memory for a copy of `first` at a drawn place with drawn energy and age 1; null when no
+// memory could be had (the three draws are spent, as with the plain builder).
+template <class T, int32_t EnergyBound, class Draw>
+T* copyAtDrawnPlace(const T& first, Draw& draw) {
+  const int32_t x = draw() % fieldWidth;
+  const int32_t y = draw() % fieldHeight;
+  const int32_t energy = draw() % EnergyBound;
+  void* memory = obtainOrganismMemory(sizeof(T));
+  if (memory == nullptr) return nullptr;
+  T* o = new (memory) T(first);
+  o->x = x;
+  o->y = y;
+  o->energy = energy;
+  o->age = 1;
+  return o;
+}
+
+template <class Draw>
+Plant* plantLike(const Plant& first, Draw& draw) {
+  Plant* p = copyAtDrawnPlace<Plant, plantInitialEnergyBound>(first, draw);
+  if (p == nullptr) return nullptr;
+  p->genome = {drawGenes<4, 3>(draw), 12};
+  p->plantGenome = {drawGenes<3, 3>(draw), 9};
+  return p;
+}
+
+template <class T, int32_t EnergyBound, int KindGenes, class Draw>
+T* animalLike(const T& first, Draw& draw) {
+  T* a = copyAtDrawnPlace<T, EnergyBound>(first, draw);
+  if (a == nullptr) return nullptr;
+  a->genome = {drawGenes<4, 3>(draw), 12};
+  a->animalGenome = {drawGenes<9, 3>(draw), 27};
+  a->kindGenome = {drawGenes<KindGenes, 4>(draw), KindGenes * 4};
+  for (int32_t k = 0; k < 8; ++k) a->directionWeights[k] = a->Animal::gene(k + 1) / weightDivisor;
+  return a;
+}
+
+// Builds `count` organisms of a kind into the inn: the first by the plain builder, the rest as
+// copies of it made by `like` with the draws of one DrawRun (rand() under a test's script).
+template <class T, class Like>
+bool buildKind(int32_t count, bool (Population::*addNew)(), T* Population::*head, void (Population::*push)(T*),
+               Like like) {
+  if (count == 0) return true;
+  if (!(inn.*addNew)()) return false;
+  const T& first = *(inn.*head);
+  const auto buildRest = [&](auto draw) {
+    for (int32_t i = 1; i < count; ++i) {
+      T* o = like(first, draw);
+      if (o == nullptr) return false;
+      (inn.*push)(o);
+    }
+    return true;
+  };
+  if (!platform::DrawRun::available()) return buildRest(platform::rand);
+  platform::DrawRun run;
+  return buildRest([&run] { return run.next(); });
+}
+
+bool buildInnFast() {
+  return buildKind<Plant>(innCapacity.plants, &Population::addNewPlant, &Population::plants,
+                          &Population::pushPlant, [](const Plant& f, auto& d) { return plantLike(f, d); }) &&
+         buildKind<Herbivore>(
+             innCapacity.herbivores, &Population::addNewHerbivore, &Population::herbivores,
+             &Population::pushHerbivore,
+             [](const Herbivore& f, auto& d) { return animalLike<Herbivore, herbivoreInitialEnergyBound, 5>(f, d); }) &&
+         buildKind<Carnivore>(
+             innCapacity.carnivores, &Population::addNewCarnivore, &Population::carnivores,
+             &Population::pushCarnivore,
+             [](const Carnivore& f, auto& d) { return animalLike<Carnivore, carnivoreInitialEnergyBound, 6>(f, d); });
+}
+
+bool buildInn() { return walkMode == WalkMode::literal ? buildInnLiteral() : buildInnFast(); }
 
 // Each move takes the head of the inn's list: the last built of each kind go to living, and
 // there they stand in the order they were built.

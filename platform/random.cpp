@@ -22,8 +22,8 @@ std::deque<int>* script = nullptr;
 int detail::scriptedDraw() {
   if (script == nullptr || script->empty()) {
     // The script ran out: carry on with the generator itself.
-    randState = randState * 214013u + 2531011u;
-    return static_cast<int>((randState >> 16) & 0x7FFF);
+    randState = nextState(randState);
+    return drawOf(randState);
   }
   int value = script->front();
   script->pop_front();

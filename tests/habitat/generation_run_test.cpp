@@ -1,30 +1,12 @@
-#include "display/drawing.h"
-#include "habitat/breeding.h"
-#include "habitat/feeding.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/seeding.h"
-#include "habitat/upkeep.h"
 #include "platform/random.h"
 #include "tests/habitat/world_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// One generation as the loop runs it, with the statistics update reduced to its advance of the
-// generation number.
-void runGeneration() {
-  if (generation % fertiliseInterval == 0) fertilise();
-  feedAll(windowDC);
-  for (cursor = living.all; cursor != nullptr;) {
-    Organism* successor = cursor->next;  // a death moves the organism to the inn's lists
-    upkeep(windowDC, *cursor);
-    cursor = successor;
-  }
-  generation += 1;
-  breedAll();
-}
 
 using HeadlessRun = WorldTest;
 

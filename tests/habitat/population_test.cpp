@@ -127,7 +127,7 @@ TEST(PopulationBuilders, DrawPositionEnergyThenGenes) {
     EXPECT_EQ(pop.all->x, x);
     EXPECT_EQ(pop.all->y, y);
     EXPECT_EQ(pop.all->age, 1);
-    delete pop.all;
+    testing_seam::releaseOrganismMemory();
   }
 }
 
@@ -146,7 +146,7 @@ TEST(PopulationBuilders, LastBuiltIsTheHead) {
   EXPECT_EQ(allList(pop).back(), built.front());
   EXPECT_EQ(pop.plantCount, 1000);
   EXPECT_EQ(pop.total, 0);
-  for (Organism* o : built) delete o;
+  testing_seam::releaseOrganismMemory();
 }
 
 TEST(PopulationBuilders, FailedAllocationChangesNothing) {
@@ -164,8 +164,5 @@ TEST(PopulationBuilders, FailedAllocationChangesNothing) {
   EXPECT_EQ(pop.carnivoreCount, 0);
   EXPECT_EQ(pop.plantCount, 0);
   EXPECT_EQ(pop.carnivores, nullptr);
-  for (Organism *o = pop.all, *n; o != nullptr; o = n) {
-    n = o->next;
-    delete o;
-  }
+  testing_seam::releaseOrganismMemory();
 }

@@ -1,8 +1,13 @@
 #include "tests/habitat/world_fixture.h"
 
 #include "display/drawing.h"
+#include "habitat/breeding.h"
+#include "habitat/feeding.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/organism_memory.h"
+#include "habitat/seeding.h"
+#include "habitat/upkeep.h"
 #include "platform/win32_testing.h"
 
 #include <algorithm>
@@ -25,10 +30,15 @@ LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return 0;
 }
 
+// The builders' organisms live in organism memory, which is given back all at once; the
+// fixture's own are deleted one by one.
 void freeList(Population& p) {
   for (Organism *o = p.all, *next = nullptr; o != nullptr; o = next) {
     next = o->next;
-    delete o;
+    if (isOrganismMemory(o))
+      o->~Organism();
+    else
+      delete o;
   }
   p = Population{};
 }
@@ -127,6 +137,7 @@ void freeAllOrganisms() {
   freeList(living);
   freeList(inn);
   freeList(newborns);
+  testing_seam::releaseOrganismMemory();
 }
 
 Genome organismGenome(int32_t metabolism, int32_t intake, int32_t yield, int32_t maturity) {
@@ -189,6 +200,18 @@ std::vector<Organism*> herbivoreList(const Population& p) {
 }
 std::vector<Organism*> carnivoreList(const Population& p) {
   return listFrom<Carnivore, &Carnivore::nextOfKind>(p.carnivores);
+}
+
+void runGeneration() {
+  if (generation % fertiliseInterval == 0) fertilise();
+  feedAll(windowDC);
+  for (cursor = living.all; cursor != nullptr;) {
+    Organism* successor = cursor->next;  // a death moves the organism to the inn's lists
+    upkeep(windowDC, *cursor);
+    cursor = successor;
+  }
+  generation += 1;
+  breedAll();
 }
 
 void WorldTest::SetUp() {

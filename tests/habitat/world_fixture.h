@@ -55,6 +55,10 @@ std::vector<Organism*> plantList(const Population& p);
 std::vector<Organism*> herbivoreList(const Population& p);
 std::vector<Organism*> carnivoreList(const Population& p);
 
+// One generation as the loop runs it, with the statistics update reduced to its advance of the
+// generation number.
+void runGeneration();
+
 // A fresh world for each test: grid cells at 100, empty populations, black surfaces where the
 // tests draw, generation 0.
 struct WorldTest : testing::Test {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 TEST(Random, FollowsTheWindowsRuntimeSequence) {
   platform::srand(1);
   const int expected[] = {41, 18467, 6334, 26500, 19169};
@@ -34,4 +35,24 @@ TEST(Random, ScriptedDrawsComeFirstThenTheGeneratorGoesOn) {
   }
   EXPECT_EQ(platform::drawCount() - before, 4u);
   EXPECT_EQ(platform::rand(), 18467);
+}
+
+TEST(Random, ADrawRunGivesWhatRandWouldAndCountsItsDraws) {
+  platform::srand(777);
+  int expected[40];
+  for (int& v : expected) v = platform::rand();
+  platform::srand(777);
+  const uint64_t before = platform::drawCount();
+  {
+    platform::DrawRun run;
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(run.next(), expected[i]) << "draw " << i;
+  }
+  EXPECT_EQ(platform::drawCount() - before, 30u);
+  for (int i = 30; i < 40; ++i) EXPECT_EQ(platform::rand(), expected[i]) << "draw " << i;
+}
+
+TEST(Random, NoDrawRunUnderAScript) {
+  EXPECT_TRUE(platform::DrawRun::available());
+  platform::ScriptedDraws script{1, 2};
+  EXPECT_FALSE(platform::DrawRun::available());
 }

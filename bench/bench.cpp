@@ -1,0 +1,160 @@
+// terrivale-bench: seeds a world headless, runs the simulation thread's generations phase by
+// phase and times them. stdout carries exactly the program's console lines; the figures go to
+// stderr. A development tool: the program a user runs is terrivale.
+#include "bench/draw_replay.h"
+#include "bench/memory_figures.h"
+#include "bench/options.h"
+#include "bench/phase_clock.h"
+#include "display/drawing.h"
+#include "display/simulation.h"
+#include "display/statistics.h"
+#include "display/window.h"
+#include "habitat/breeding.h"
+#include "habitat/draw_tally.h"
+#include "habitat/feeding.h"
+#include "habitat/generation.h"
+#include "habitat/nutrient_grid.h"
+#include "habitat/population.h"
+#include "habitat/seeding.h"
+#include "habitat/walk_mode.h"
+#include "platform/random.h"
+#include "records/snapshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The window as WinMain makes it; its creation allocates the grid and the back buffer.
+bool createWindow() {
+  // With a display in the environment the platform layer would open a real window.
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(variable);
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
+  windowClass.lpszClassName = "Terrivale";
+  if (RegisterClassA(&windowClass) == 0) return false;
+  mainWindow = CreateWindowExA(0, "Terrivale", "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905,
+                               715, nullptr, nullptr, nullptr, nullptr);
+  return mainWindow != nullptr && nutrients != nullptr;
+}
+
+// The generation with the most breeding draws, kept for the draws-alone replay.
+struct BreedingPeak {
+  int32_t generation = -1;
+  double seconds = 0.0;
+  uint64_t draws = 0;
+  DrawTally tally;
+};
+
+struct Phases {
+  PhaseTimes fertilise{"fertilise"};
+  PhaseTimes feeding{"feeding"};
+  PhaseTimes upkeep{"upkeep"};
+  PhaseTimes statistics{"statistics"};
+  PhaseTimes breeding{"breeding"};
+};
+
+// One generation as the simulation thread runs it, each phase timed.
+void runGeneration(Phases& phases, BreedingPeak& peak) {
+  const int32_t number = generation.load();
+  if (number % fertiliseInterval == 0) phases.fertilise.time(fertilise);
+  phases.feeding.time([] { feedAll(windowDC); });
+  phases.upkeep.time(upkeepAll);
+  phases.statistics.time(showStatistics);
+  const uint64_t drawsBefore = platform::drawCount();
+  phases.breeding.time(breedAll);
+  const uint64_t draws = platform::drawCount() - drawsBefore;
+  std::fprintf(stderr, "gen %d: feeding %.2f ms, upkeep %.2f ms, breeding %.2f ms with %llu draws; then %d plants\n",
+               number, phases.feeding.last() * 1e3, phases.upkeep.last() * 1e3, phases.breeding.last() * 1e3,
+               static_cast<unsigned long long>(draws), living.plantCount);
+  if (draws > peak.draws) peak = {number, phases.breeding.last(), draws, breedingDraws};
+}
+
+void reportBreedingPeak(const BreedingPeak& peak) {
+  if (peak.generation < 0) return;
+  std::fprintf(stderr, "breeding at its most drawing generation (%d): %.4f s for %llu draws\n", peak.generation,
+               peak.seconds, static_cast<unsigned long long>(peak.draws));
+  if (static_cast<uint64_t>(peak.tally.total()) != peak.draws) {
+    std::fprintf(stderr, "  the draw tally (%lld) does not match: no replay\n", static_cast<long long>(peak.tally.total()));
+    return;
+  }
+  const ReplayTimes alone = timeTallyDraws(peak.tally);
+  std::fprintf(stderr, "  the same draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; breeding / draws = %.2f, %.2f\n",
+               alone.plain, alone.run, peak.seconds / alone.plain, peak.seconds / alone.run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = parseOptions(argc, argv);
+  if (!options) {
+    std::fputs(benchUsage, stderr);
+    return 2;
+  }
+  const auto processStart = BenchClock::now();
+  walkMode = options->literal ? WalkMode::literal : WalkMode::fast;
+  if (!createWindow()) {
+    std::fputs("terrivale-bench: the window or the grid could not be made\n", stderr);
+    return 1;
+  }
+
+  const double windowSeconds = secondsSince(processStart);
+  platform::srand(options->seed);
+  const ProcessorTime seedingProcessorStart = processorTime();
+  const auto seedingStart = BenchClock::now();
+  if (seedWorld() != SeedResult::seeded) {
+    std::fputs("terrivale-bench: seeding failed\n", stderr);
+    return 1;
+  }
+  const double seedingSeconds = secondsSince(seedingStart);
+  const ProcessorTime seedingProcessorEnd = processorTime();
+  const uint64_t seedingDraws = platform::drawCount();
+  ShowWindow(mainWindow, SW_SHOWDEFAULT);
+  UpdateWindow(mainWindow);  // the first repaint: generation 0's statistics update
+  windowDC = GetDC(mainWindow);
+
+  Phases phases;
+  BreedingPeak peak;
+  int32_t ran = 0;
+  const auto loopStart = BenchClock::now();
+  while (ran < options->generations) {
+    runGeneration(phases, peak);
+    ++ran;
+    if (aKindRanOut()) break;
+  }
+  const double loopSeconds = secondsSince(loopStart);
+  std::fflush(stdout);
+  const uint64_t draws = platform::drawCount();
+
+  if (!options->snapshot.empty() && writeSnapshot(options->snapshot.c_str()) != 1) {
+    std::fprintf(stderr, "terrivale-bench: the snapshot %s could not be written\n", options->snapshot.c_str());
+    return 1;
+  }
+  const double processSeconds = secondsSince(processStart);
+
+  std::fprintf(stderr, "terrivale-bench: seed %u, %s walks, %d generations\n", options->seed,
+               options->literal ? "plain" : "fast", ran);
+  std::fprintf(stderr, "window       %10.4f s  (its creation with the back buffer and the grid)\n", windowSeconds);
+  std::fprintf(stderr, "seeding      %10.4f s  (%llu draws; processor %.4f s in the program, %.4f s in the kernel)\n",
+               seedingSeconds, static_cast<unsigned long long>(seedingDraws),
+               seedingProcessorEnd.user - seedingProcessorStart.user,
+               seedingProcessorEnd.system - seedingProcessorStart.system);
+  std::fprintf(stderr, "phases:\n");
+  for (const PhaseTimes* p : {&phases.fertilise, &phases.feeding, &phases.upkeep, &phases.statistics, &phases.breeding})
+    p->report(stderr);
+  std::fprintf(stderr, "generations  %10.4f s  %.2f generations/s\n", loopSeconds, ran / loopSeconds);
+  std::fprintf(stderr, "process      %10.4f s  (before the replays below)\n", processSeconds);
+  std::fprintf(stderr, "draws        %llu\n", static_cast<unsigned long long>(draws));
+  reportMemory(stderr);
+  // The replays come last: they advance the generator.
+  const ReplayTimes seedingAlone = timeSeedingDraws();
+  std::fprintf(stderr,
+               "seeding's draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; seeding / draws = %.2f, %.2f\n",
+               seedingAlone.plain, seedingAlone.run, seedingSeconds / seedingAlone.plain,
+               seedingSeconds / seedingAlone.run);
+  reportBreedingPeak(peak);
+  return 0;
+}

@@ -1,0 +1,76 @@
+#include "bench/draw_replay.h"
+
+#include "bench/phase_clock.h"
+#include "habitat/fast_remainder.h"
+#include "habitat/population.h"
+#include "habitat/seeding.h"
+#include "platform/random.h"
+
+namespace {
+
+// Keeps the remainders alive so that the compiler cannot drop the draws.
+volatile uint32_t sink;
+
+template <int Count, int Modulus, class Draw>
+uint32_t genes(Draw& draw) {
+  uint32_t sum = 0;
+  for (int k = 0; k < Count; ++k) sum += static_cast<uint32_t>(draw() % Modulus);
+  return sum;
+}
+
+// x, y and energy.
+template <int Bound, class Draw>
+uint32_t placement(Draw& draw) {
+  uint32_t sum = static_cast<uint32_t>(draw() % 900);
+  sum += static_cast<uint32_t>(draw() % 600);
+  return sum + static_cast<uint32_t>(draw() % Bound);
+}
+
+template <class Draw>
+double seedingDraws(Draw draw) {
+  const auto start = BenchClock::now();
+  uint32_t sum = 0;
+  for (int32_t i = 0; i < innCapacity.plants; ++i)
+    sum += placement<plantInitialEnergyBound>(draw) + genes<4, 8>(draw) + genes<3, 8>(draw);
+  for (int32_t i = 0; i < innCapacity.herbivores; ++i)
+    sum += placement<herbivoreInitialEnergyBound>(draw) + genes<4, 8>(draw) + genes<9, 8>(draw) +
+           genes<5, 16>(draw);
+  for (int32_t i = 0; i < innCapacity.carnivores; ++i)
+    sum += placement<carnivoreInitialEnergyBound>(draw) + genes<4, 8>(draw) + genes<9, 8>(draw) +
+           genes<6, 16>(draw);
+  sink = sum;
+  return secondsSince(start);
+}
+
+}  // namespace
+
+ReplayTimes timeSeedingDraws() {
+  ReplayTimes t{};
+  t.plain = seedingDraws(platform::rand);
+  platform::DrawRun run;
+  t.run = seedingDraws([&run] { return run.next(); });
+  return t;
+}
+
+ReplayTimes timeTallyDraws(const DrawTally& tally) {
+  ReplayTimes t{};
+  uint32_t sum = 0;
+  auto start = BenchClock::now();
+  for (int32_t i = 0; i < tally.used; ++i) {
+    const int32_t divisor = tally.entries[i].divisor;
+    for (int64_t n = tally.entries[i].draws; n > 0; --n) sum += static_cast<uint32_t>(platform::rand() % divisor);
+  }
+  t.plain = secondsSince(start);
+  start = BenchClock::now();
+  {
+    platform::DrawRun run;
+    for (int32_t i = 0; i < tally.used; ++i) {
+      const FastRemainder byDivisor(static_cast<uint32_t>(tally.entries[i].divisor));
+      for (int64_t n = tally.entries[i].draws; n > 0; --n)
+        sum += byDivisor.of(static_cast<uint32_t>(run.next()));
+    }
+  }
+  t.run = secondsSince(start);
+  sink = sum;
+  return t;
+}

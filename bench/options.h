@@ -1,0 +1,17 @@
+#pragma once
+// The benchmark's command line: --seed S, --generations N, --literal, --snapshot FILE.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct BenchOptions {
+  uint32_t seed = 1;
+  int32_t generations = 30;
+  bool literal = false;      // the plain walks instead of the fast paths
+  std::string snapshot;      // empty: no snapshot at the end
+};
+
+// Null when an option is unknown, lacks its value or has a bad number.
+std::optional<BenchOptions> parseOptions(int argc, char** argv);
+
+extern const char* const benchUsage;

@@ -1,0 +1,123 @@
+#pragma once
+// A bucket grid over the world holding the members of one living kind list, for the feeding
+// walks: an eater asks for the members within a squared distance of it and gets them in the
+// order of the list, as a walk from the head would meet them. Buckets are squares of
+// bucketSide cells, the largest reach of any eater (a hunting range of 16 is 4 cells), so a
+// query looks at no more than 3 x 3 buckets.
+//
+// Order: the index is filled by one walk of the list, which numbers the members 0, 1, 2, ...
+// (their rank); each bucket keeps its members in rank order, and a query sorts what it found
+// by rank. A member taken out of the list during the walk that uses the index (an eaten prey)
+// is forgotten and is not found again. Members must not move while the index is in use;
+// positions lie within the world.
+//
+// Its arrays live in the phase scratch (phase_scratch.h): an index is valid from begin() until
+// the scratch begins another layout. Thread: the simulation thread only.
+#include "habitat/nutrient_grid.h"
+#include "habitat/phase_scratch.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+inline constexpr int32_t bucketSide = 4;
+
+template <class T>
+class SpatialIndex {
+public:
+  // Room for `capacity` members; false when the memory cannot be had. Then add() every member
+  // in list order, then seal().
+  bool begin(int32_t capacity);
+  void add(T* member);
+  // Sorts the members into their buckets, keeping rank order within each.
+  void seal();
+
+  // The ranks of the members within squared distance `range` of (x, y), nearest the head of the
+  // list first. Raw coordinates: nothing wraps across the world's edges.
+  const std::vector<int32_t>& near(int32_t x, int32_t y, int32_t range);
+
+  T* member(int32_t rank) const { return byRank_[rank]; }
+  void forget(int32_t rank) { byRank_[rank] = nullptr; }
+
+private:
+  struct Placed {
+    int32_t rank;
+    int16_t x;
+    int16_t y;
+  };
+  static constexpr int32_t columns = (fieldWidth + bucketSide - 1) / bucketSide;
+  static constexpr int32_t rows = (fieldHeight + bucketSide - 1) / bucketSide;
+  static constexpr int32_t buckets = columns * rows;
+  static int32_t bucketOf(int32_t x, int32_t y) { return x / bucketSide * rows + y / bucketSide; }
+
+  T** byRank_ = nullptr;        // null once forgotten
+  int32_t* bucketOfRank_ = nullptr;
+  Placed* byBucket_ = nullptr;  // bucket after bucket
+  int32_t size_ = 0;
+  int32_t capacity_ = 0;
+  std::vector<int32_t> starts_ = std::vector<int32_t>(buckets + 1);
+  std::vector<int32_t> found_;
+};
+
+template <class T>
+bool SpatialIndex<T>::begin(int32_t capacity) {
+  const auto n = static_cast<std::size_t>(capacity);
+  PhaseScratch& scratch = phaseScratch();
+  if (!scratch.begin(PhaseScratch::bytesFor<T*>(n) + PhaseScratch::bytesFor<int32_t>(n) +
+                     PhaseScratch::bytesFor<Placed>(n)))
+    return false;
+  byRank_ = scratch.take<T*>(n);
+  bucketOfRank_ = scratch.take<int32_t>(n);
+  byBucket_ = scratch.take<Placed>(n);
+  size_ = 0;
+  capacity_ = capacity;
+  std::fill(starts_.begin(), starts_.end(), 0);
+  return true;
+}
+
+template <class T>
+void SpatialIndex<T>::add(T* member) {
+  assert(size_ < capacity_);  // the list is as long as its count
+  const int32_t bucket = bucketOf(member->x, member->y);
+  byRank_[size_] = member;
+  bucketOfRank_[size_] = bucket;
+  ++starts_[bucket + 1];
+  ++size_;
+}
+
+template <class T>
+void SpatialIndex<T>::seal() {
+  for (int32_t b = 1; b <= buckets; ++b) starts_[b] += starts_[b - 1];
+  // Placed in rank order, so each bucket holds its members in rank order. Each start moves on
+  // as its bucket fills, ending at the next bucket's start; shifted back after.
+  for (int32_t rank = 0; rank < size_; ++rank) {
+    const T* m = byRank_[rank];
+    byBucket_[starts_[bucketOfRank_[rank]]++] = {rank, static_cast<int16_t>(m->x), static_cast<int16_t>(m->y)};
+  }
+  for (int32_t b = buckets; b > 0; --b) starts_[b] = starts_[b - 1];
+  starts_[0] = 0;
+}
+
+template <class T>
+const std::vector<int32_t>& SpatialIndex<T>::near(int32_t x, int32_t y, int32_t range) {
+  found_.clear();
+  int32_t reach = 0;
+  while ((reach + 1) * (reach + 1) <= range) ++reach;
+  const int32_t firstColumn = std::max(x - reach, 0) / bucketSide;
+  const int32_t lastColumn = std::min(x + reach, fieldWidth - 1) / bucketSide;
+  const int32_t firstRow = std::max(y - reach, 0) / bucketSide;
+  const int32_t lastRow = std::min(y + reach, fieldHeight - 1) / bucketSide;
+  for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+    // The buckets of one column of buckets follow one another.
+    const Placed* p = byBucket_ + starts_[column * rows + firstRow];
+    const Placed* end = byBucket_ + starts_[column * rows + lastRow + 1];
+    for (; p != end; ++p) {
+      const int32_t dx = x - p->x;
+      const int32_t dy = y - p->y;
+      if (dx * dx + dy * dy <= range && byRank_[p->rank] != nullptr) found_.push_back(p->rank);
+    }
+  }
+  std::sort(found_.begin(), found_.end());
+  return found_;
+}

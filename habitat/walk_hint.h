@@ -1,0 +1,66 @@
+#pragma once
+// The order in which the last walk of living's plant list met its members, kept as a hint for
+// the next walk. Following a linked list waits for each member in turn; asking for the members
+// a few places ahead, by their places in the last walk, hides most of that wait. Between two
+// walks the list only loses members (eaten, dead) and gains newborns at its tail, which the
+// join appends to the hint too, so the members met stand in the hint in the same order.
+//
+// Only ever a hint: the walks follow the list itself, and a walk that meets members the hint
+// does not hold in that order just goes without. The hint is rewritten in place as the walk
+// goes; it holds organisms' addresses, never read through but to ask for their memory.
+//
+// Thread: the simulation thread only; feeding's and breeding's fast walks use it.
+#include "habitat/organism.h"
+
+#include <cstddef>
+#include <vector>
+
+class PlantWalkHint {
+public:
+  // A walk of living's plant list begins; `members` is the list's length.
+  void start(std::size_t members);
+
+  // The walk stands on m: asks for the members a few places ahead and notes m for next time.
+  void visit(const Plant* m) {
+    if (read_ < known_ && order_[read_] == m) {
+      ++read_;
+    } else if (!find(m)) {
+      lost_ = true;
+    }
+    if (!lost_ && read_ + ahead < known_) {
+      const char* next = reinterpret_cast<const char*>(order_[read_ + ahead]);
+      __builtin_prefetch(next + 24);  // genome, position, energy, age and the plant links
+      __builtin_prefetch(next + 63);
+    }
+    if (write_ >= read_) lost_ = true;  // writing on would overwrite what is still to be read
+    order_[write_++] = m;
+  }
+
+  // The walk is over: what it met is the hint for the next one.
+  void finish() { known_ = write_; }
+
+  // The join appends newborn plants at the list's tail, in this order.
+  void append(const Plant* m) {
+    if (known_ < order_.size())
+      order_[known_] = m;
+    else
+      order_.push_back(m);
+    ++known_;
+  }
+
+private:
+  static constexpr std::size_t ahead = 24;
+  static constexpr std::size_t searchLimit = 4096;
+
+  // Looks for m a little further on, past members that left the list; false when it is not
+  // there.
+  bool find(const Plant* m);
+
+  std::vector<const Plant*> order_;
+  std::size_t known_ = 0;  // entries of the last walk (and the newborns after it)
+  std::size_t read_ = 0;
+  std::size_t write_ = 0;
+  bool lost_ = false;
+};
+
+extern PlantWalkHint plantWalkHint;

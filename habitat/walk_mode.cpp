@@ -1,0 +1,3 @@
+#include "habitat/walk_mode.h"
+
+WalkMode walkMode = WalkMode::fast;

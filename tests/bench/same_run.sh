@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs terrivale-bench with the fast paths and with the plain walks, side by side, and checks
+# that both print the same console lines and write the same snapshot (its first line, the
+# time of writing, aside). Usage: same_run.sh BENCH SEED GENERATIONS
+set -euo pipefail
+bench=$1 seed=$2 generations=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Each run in a folder of its own: the program writes its log "data.txt" where it runs.
+for way in fast plain; do
+  mkdir "$work/$way"
+  option=""
+  [ "$way" = plain ] && option="--literal"
+  (cd "$work/$way" && "$bench" --seed "$seed" --generations "$generations" $option --snapshot world.snapshot \
+    >console.txt 2>figures.txt) &
+done
+status=0
+wait -n || status=$?
+wait -n || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "a run failed"; cat "$work"/*/figures.txt; exit 1
+fi
+lines=$(wc -l <"$work/fast/console.txt")
+if [ "$lines" -ne $((generations + 1)) ]; then
+  echo "expected $((generations + 1)) console lines, got $lines"; exit 1
+fi
+if ! cmp "$work/fast/console.txt" "$work/plain/console.txt"; then
+  diff "$work/fast/console.txt" "$work/plain/console.txt" | head -20; exit 1
+fi
+if ! cmp <(tail -n +2 "$work/fast/world.snapshot") <(tail -n +2 "$work/plain/world.snapshot"); then
+  echo "the snapshots differ"; exit 1
+fi
+echo "seed $seed, $generations generations: the same console lines and the same snapshot"
+grep -E "^  feeding|^process" "$work/fast/figures.txt" "$work/plain/figures.txt"

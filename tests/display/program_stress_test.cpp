@@ -15,8 +15,15 @@ TEST(ProgramStress, ABurstOfRepaintsLosesAndRepeatsNoGenerationNumber) {
   constexpr size_t repaints = 200;
   const std::string dir = makeWorkDir("repaints");
   ChildProcess run({TERRIVALE_DRIVER, "--repaints", std::to_string(repaints)}, dir);
-  // The burst comes once three lines are out; then a few generations more.
-  ASSERT_TRUE(run.waitForLines(3 + repaints + 5, 300s));
-  run.signal(SIGTERM);
-  EXPECT_GE(expectCleanEndWithEveryLine(run, dir).size(), 3 + repaints + 5);
+  // The burst comes once three lines are out; each repaint waits at most one phase of the
+  // loop, so the burst takes some fifty generations. Then a few more, unless a kind runs out
+  // first and the run ends by itself.
+  const size_t expected = 3 + repaints + 5;
+  if (run.waitForLines(expected, 300s)) run.signal(SIGTERM);
+  const auto console = expectCleanEndWithEveryLine(run, dir);
+  if (console.size() < expected && !console.empty()) {
+    const auto last = consoleNumbers(console.back());
+    ASSERT_EQ(last.size(), 10u);
+    EXPECT_TRUE(last[1] <= 2 || last[4] <= 2 || last[7] <= 2) << "the run stopped early: " << console.back();
+  }
 }

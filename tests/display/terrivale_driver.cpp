@@ -28,12 +28,13 @@ int keptCarnivores = -1;
 int repaints = 0;
 int closeAfterMilliseconds = -1;
 
-// Ends the helper thread's waits once WinMain has returned.
+// Ends the helper thread's waits once WinMain has returned, and tells main when the helper is
+// done. The helper is detached: the process may end through ExitProcess at any moment, and a
+// finished thread nobody joined would count as a leak.
 std::mutex endMutex;
 std::condition_variable endSignal;
 bool programEnded = false;
-
-std::thread helper;
+bool helperRunning = false;
 
 void thinCarnivores() {
   while (living.carnivoreCount > keptCarnivores) {
@@ -60,11 +61,17 @@ void helperThread() {
     if (waitUntil([due] { return std::chrono::steady_clock::now() >= due; }))
       platform::testing::requestClose(mainWindow);
   }
+  std::lock_guard hold(endMutex);
+  helperRunning = false;
+  endSignal.notify_all();  // under the lock: main may return as soon as it is let go
 }
 
 void afterSeeding() {
   if (keptCarnivores >= 0) thinCarnivores();
-  if (repaints > 0 || closeAfterMilliseconds >= 0) helper = std::thread(helperThread);
+  if (repaints > 0 || closeAfterMilliseconds >= 0) {
+    helperRunning = true;
+    std::thread(helperThread).detach();
+  }
 }
 
 }  // namespace
@@ -85,11 +92,9 @@ int main(int argc, char** argv) {
   testing_seam::afterSeeding = afterSeeding;
   char noArguments[] = "";
   const int result = WinMain(nullptr, nullptr, noArguments, SW_SHOWDEFAULT);
-  {
-    std::lock_guard hold(endMutex);
-    programEnded = true;
-  }
+  std::unique_lock hold(endMutex);
+  programEnded = true;
   endSignal.notify_all();
-  if (helper.joinable()) helper.join();
+  endSignal.wait(hold, [] { return !helperRunning; });
   return result;
 }

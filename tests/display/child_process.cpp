@@ -14,14 +14,36 @@
 
 extern char** environ;
 
+namespace {
+
+constexpr const char* sanitizerOptionNames[] = {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"};
+constexpr const char* reportPrefix = "sanitizer-report";
+
+bool sanitizerOptions(const std::string& entry) {
+  for (const char* name : sanitizerOptionNames)
+    if (entry.rfind(std::string(name) + "=", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& workDir,
                            const std::vector<std::string>& extraEnv, bool keepDisplay)
-    : stdoutPath_(workDir + "/stdout.txt") {
+    : workDir_(workDir), stdoutPath_(workDir + "/stdout.txt") {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
     if (!keepDisplay && (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0)) continue;
+    if (sanitizerOptions(entry)) continue;
     env.push_back(entry);
+  }
+  // The caller's options stay; later ones win over earlier ones. The list of suppressions
+  // used (the system libraries' leaks) is no report.
+  for (const char* name : sanitizerOptionNames) {
+    const char* given = std::getenv(name);
+    std::string options = given != nullptr ? given : "";
+    env.push_back(std::string(name) + "=" + options + (options.empty() ? "" : ":") +
+                  "print_suppressions=0:log_path=" + workDir + "/" + reportPrefix);
   }
   for (const std::string& e : extraEnv) env.push_back(e);
   std::vector<char*> args, envp;
@@ -92,6 +114,14 @@ int ChildProcess::wait(std::chrono::milliseconds timeout) {
 }
 
 std::string ChildProcess::output() const { return readFile(stdoutPath_); }
+
+std::string ChildProcess::sanitizerReports() const {
+  // Each report file is named after the prefix and the reporting process's id.
+  std::string reports;
+  for (const auto& entry : std::filesystem::directory_iterator(workDir_))
+    if (entry.path().filename().string().rfind(reportPrefix, 0) == 0) reports += readFile(entry.path().string());
+  return reports;
+}
 
 std::string makeWorkDir(const std::string& name) {
   const char* base = std::getenv("TMPDIR");

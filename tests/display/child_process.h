@@ -10,7 +10,8 @@
 class ChildProcess {
 public:
   // Starts `argv` in `workDir` with `extraEnv` ("NAME=value") added and DISPLAY removed
-  // unless `keepDisplay`; stdout goes to workDir/stdout.txt.
+  // unless `keepDisplay`; stdout goes to workDir/stdout.txt. In sanitizer builds the child's
+  // reports go to files in workDir (see sanitizerReports).
   ChildProcess(const std::vector<std::string>& argv, const std::string& workDir,
                const std::vector<std::string>& extraEnv = {}, bool keepDisplay = false);
   ~ChildProcess();  // kills the child if it still runs
@@ -21,10 +22,14 @@ public:
   // The exit code, or 128 + signal when killed; -1 on timeout (then the child is killed).
   int wait(std::chrono::milliseconds timeout);
   std::string output() const;
+  // What AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer or ThreadSanitizer
+  // reported in the child; empty when nothing (or in a build without them).
+  std::string sanitizerReports() const;
   pid_t pid() const { return pid_; }
 
 private:
   pid_t pid_ = -1;
+  std::string workDir_;
   std::string stdoutPath_;
   bool reaped_ = false;
   int lastStatus_ = -1;

@@ -1,13 +1,12 @@
 // End-to-end: the real program, headless, as a user runs it.
 #include "child_process.h"
+#include "program_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
-#include <filesystem>
-#include <regex>
-#include <sstream>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -17,35 +16,8 @@ const std::string program = TERRIVALE_BINARY;
 const std::string driver = TERRIVALE_DRIVER;
 const std::string firstLine = "gen 0  carn 1000  0  0  herb 9000  0  0  plant 6000 0 0";
 
-// The ten numbers of a console line, or none when the line is not one.
-std::vector<long> consoleNumbers(const std::string& line) {
-  static const std::regex form(
-      R"(gen (-?\d+)  carn (-?\d+)  (-?\d+)  (-?\d+)  herb (-?\d+)  (-?\d+)  (-?\d+)  plant (-?\d+) (-?\d+) (-?\d+))");
-  std::smatch m;
-  if (!std::regex_match(line, m, form)) return {};
-  std::vector<long> v;
-  for (size_t i = 1; i < m.size(); ++i) v.push_back(std::stol(m[i]));
-  return v;
-}
-
-// The log line's text before its time, for the numbers of a console line.
-std::string logPrefix(const std::vector<long>& n) {
-  std::ostringstream s;
-  s << n[0] << "  " << n[1] << ' ' << n[2] << ' ' << n[3] << "   " << n[4] << ' ' << n[5] << ' ' << n[6] << "   "
-    << n[7] << ' ' << n[8] << ' ' << n[9] << "   ";
-  return s.str();
-}
-
-void expectWholeLines(const std::string& text) {
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.back(), '\n');
-}
-
-std::string fakeTimeLibrary() {
-  for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
-    if (std::filesystem::exists(p)) return p;
-  return "";
-}
+// Seeding builds 800000 plants, 400000 herbivores and 4000 carnivores, in that order.
+constexpr long lastOrganism = 1204000;
 
 }  // namespace
 
@@ -54,40 +26,24 @@ TEST(Program, ConsoleAndLogGetOneLinePerUpdateUntilSigterm) {
   ChildProcess run({program, "--ignored", "arguments"}, dir);
   ASSERT_TRUE(run.waitForLines(6, 120s));
   run.signal(SIGTERM);
-  EXPECT_EQ(run.wait(60s), 0);
-
-  const std::string console = run.output();
-  const std::string log = readFile(dir + "/data.txt");
-  expectWholeLines(console);
-  expectWholeLines(log);
-  const auto lines = splitLines(console);
-  const auto logLines = splitLines(log);
+  const auto lines = expectCleanEndWithEveryLine(run, dir);
   ASSERT_GE(lines.size(), 6u);
   EXPECT_EQ(lines[0], firstLine);
-  ASSERT_EQ(logLines.size(), lines.size());
-  static const std::regex time(R"(\d\d:\d\d:\d\d)");
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const auto numbers = consoleNumbers(lines[i]);
-    ASSERT_EQ(numbers.size(), 10u) << lines[i];
-    EXPECT_EQ(numbers[0], static_cast<long>(i));
-    const std::string prefix = logPrefix(numbers);
-    ASSERT_EQ(logLines[i].substr(0, prefix.size()), prefix);
-    EXPECT_TRUE(std::regex_match(logLines[i].substr(prefix.size()), time)) << logLines[i];
-  }
 }
 
 TEST(Program, SameStartTimeGivesTheSameRun) {
-  const std::string library = fakeTimeLibrary();
-  if (library.empty()) GTEST_SKIP() << "libfaketime is not installed";
+  const std::string preload = fakeTimePreload();
+  if (preload.empty()) GTEST_SKIP() << "libfaketime is not installed";
   std::vector<std::string> runs;
   for (int i = 0; i < 2; ++i) {
     const std::string dir = makeWorkDir("clock" + std::to_string(i));
     ChildProcess run({program}, dir,
-                     {"TZ=UTC", "LD_PRELOAD=" + library, "FAKETIME_FMT=%s", "FAKETIME=@1750000000",
+                     {"TZ=UTC", "LD_PRELOAD=" + preload, "FAKETIME_FMT=%s", "FAKETIME=@1750000000",
                       "FAKETIME_DONT_FAKE_MONOTONIC=1"});
     ASSERT_TRUE(run.waitForLines(8, 120s));
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait(60s), 0);
+    EXPECT_EQ(run.sanitizerReports(), "");
     auto lines = splitLines(run.output());
     lines.resize(8);
     std::string joined;
@@ -102,6 +58,7 @@ TEST(Program, AKindAtTwoOrFewerEndsTheRunAfterThatGenerationsLine) {
   const std::string dir = makeWorkDir("extinct");
   ChildProcess run({driver, "--carnivores", "2"}, dir);
   EXPECT_EQ(run.wait(120s), 0);
+  EXPECT_EQ(run.sanitizerReports(), "");
   const auto lines = splitLines(run.output());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "gen 0  carn 2  0  0  herb 9000  0  0  plant 6000 0 0");
@@ -112,16 +69,31 @@ TEST(Program, AKindAtTwoOrFewerEndsTheRunAfterThatGenerationsLine) {
   EXPECT_EQ(splitLines(readFile(dir + "/data.txt")).size(), 2u);
 }
 
+// The first allocation, either side of each change of kind, and the last: every organism
+// built before the failure stays the program's until it ends, so none may show as a leak.
 TEST(Program, MemoryThatCannotBeHadEndsWithItsMessageAndCodeOne) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--fail-grid"}, {"--fail-organism", "1"}, {"--fail-organism", "600000"}, {"--fail-organism", "1204000"}};
+  std::vector<std::vector<std::string>> cases = {{"--fail-grid"}};
+  for (long n : {1L, 2L, 600000L, 800000L, 800001L, 1200000L, 1200001L, lastOrganism - 1, lastOrganism})
+    cases.push_back({"--fail-organism", std::to_string(n)});
   for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
     std::vector<std::string> argv{driver};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string dir = makeWorkDir("memory");
     ChildProcess run(argv, dir);
-    EXPECT_EQ(run.wait(120s), 1) << args.back();
-    EXPECT_EQ(run.output(), "error, not enough memory available\n") << args.back();
+    EXPECT_EQ(run.wait(120s), 1);
+    EXPECT_EQ(run.sanitizerReports(), "");
+    EXPECT_EQ(run.output(), "error, not enough memory available\n");
     EXPECT_EQ(readFile(dir + "/data.txt"), "");  // emptied at start, no update ran
   }
+}
+
+TEST(Program, OneMoreOrganismThanSeedingBuildsIsNeverAskedFor) {
+  const std::string dir = makeWorkDir("memory-enough");
+  ChildProcess run({driver, "--fail-organism", std::to_string(lastOrganism + 1)}, dir);
+  ASSERT_TRUE(run.waitForLines(1, 120s));
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.wait(60s), 0);
+  EXPECT_EQ(run.sanitizerReports(), "");
+  EXPECT_EQ(splitLines(run.output())[0], firstLine);
 }

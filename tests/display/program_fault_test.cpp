@@ -1,0 +1,139 @@
+// End-to-end: the real program when its log cannot be written and when it is closed at any
+// moment. It must go on (or end with 0) and keep every line it wrote whole.
+#include "child_process.h"
+#include "program_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string program = TERRIVALE_BINARY;
+const std::string driver = TERRIVALE_DRIVER;
+
+// Makes `path` a link to the full device in one step, whatever stood there.
+void pointAtFullDevice(const std::string& path) {
+  const std::string link = path + ".link";
+  fs::create_symlink("/dev/full", link);
+  fs::rename(link, path);
+}
+
+// Gives the log's file a second name, so that what the program wrote stays readable after
+// the program's name for it is removed or replaced.
+void keepAs(const std::string& dir, const std::string& name) {
+  ASSERT_EQ(link((dir + "/data.txt").c_str(), (dir + "/" + name).c_str()), 0);
+}
+
+struct LogFault {
+  const char* name;
+  std::function<void(const std::string& dir)> beforeStart;
+  // Done one after another, each once the console has shown three more lines.
+  std::vector<std::function<void(const std::string& dir)>> duringRun;
+  // The regular files the log's lines end up in, oldest first.
+  std::vector<const char*> files;
+  // Whether those files together hold every line (no fault cost a line).
+  bool noneLost;
+};
+
+void runWithLogFault(const LogFault& fault) {
+  SCOPED_TRACE(fault.name);
+  const std::string dir = makeWorkDir(std::string("log-") + fault.name);
+  if (fault.beforeStart) fault.beforeStart(dir);
+  ChildProcess run({program}, dir);
+  size_t shown = 2;
+  ASSERT_TRUE(run.waitForLines(shown, 120s));
+  for (const auto& step : fault.duringRun) {
+    step(dir);
+    shown += 3;
+    ASSERT_TRUE(run.waitForLines(shown, 120s));
+  }
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.wait(60s), 0);
+  EXPECT_EQ(run.sanitizerReports(), "");
+
+  const auto console = expectConsecutiveLines(run.output());
+  size_t next = 0, logged = 0;
+  for (const char* file : fault.files) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(fs::is_regular_file(dir + "/" + file));
+    const std::string log = readFile(dir + "/" + file);
+    const size_t first = expectRunOfTwins(log, console);
+    EXPECT_GE(first, next) << "each file takes up after the one before";
+    const size_t count = splitLines(log).size();
+    next = first + count;
+    logged += count;
+  }
+  if (fault.noneLost) EXPECT_EQ(logged, console.size());
+  else EXPECT_LT(logged, console.size());
+}
+
+}  // namespace
+
+TEST(ProgramLog, TheRunGoesOnAndTheLinesThatCouldBeWrittenAreWhole) {
+  const std::vector<LogFault> faults = {
+      // As root a read-only directory does not stop the open; a directory in its place does.
+      {"cannot-be-created", [](const std::string& d) { fs::create_directory(d + "/data.txt"); }, {}, {}, false},
+      {"on-a-full-device", [](const std::string& d) { pointAtFullDevice(d + "/data.txt"); }, {}, {}, false},
+      {"removed-mid-run",
+       nullptr,
+       {[](const std::string& d) {
+         keepAs(d, "before.txt");
+         fs::remove(d + "/data.txt");
+       }},
+       {"before.txt", "data.txt"},
+       true},
+      {"full-mid-run-then-removed",
+       nullptr,
+       {[](const std::string& d) {
+          keepAs(d, "before.txt");
+          pointAtFullDevice(d + "/data.txt");
+        },
+        [](const std::string& d) { fs::remove(d + "/data.txt"); }},
+       {"before.txt", "data.txt"},
+       false},
+  };
+  for (const LogFault& fault : faults) runWithLogFault(fault);
+}
+
+namespace {
+
+// How the window goes: a close request as the close button gives it, or SIGTERM.
+enum class Ending { closeRequest, sigterm };
+
+// Ends 10 runs at random moments, from before the first repaint to some generations in.
+void endAtRandomMoments(Ending ending) {
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> moment(0, 2000);
+  for (int i = 0; i < 10; ++i) {
+    const int milliseconds = moment(random);
+    SCOPED_TRACE("run " + std::to_string(i) + ", ended after " + std::to_string(milliseconds) + " ms");
+    const std::string dir = makeWorkDir("close-" + std::to_string(i));
+    std::vector<std::string> argv{driver};
+    if (ending == Ending::closeRequest) argv.insert(argv.end(), {"--close-after", std::to_string(milliseconds)});
+    ChildProcess run(argv, dir);
+    if (ending == Ending::sigterm) {
+      // From the window's first repaint on: before it, the signal's handler may not be set.
+      ASSERT_TRUE(run.waitForLines(1, 120s));
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      run.signal(SIGTERM);
+    }
+    expectCleanEndWithEveryLine(run, dir);
+  }
+}
+
+}  // namespace
+
+TEST(ProgramClose, ACloseRequestAtAnyMomentEndsWithCodeZeroAndWholeLines) { endAtRandomMoments(Ending::closeRequest); }
+
+TEST(ProgramClose, SigtermAtAnyMomentEndsWithCodeZeroAndWholeLines) { endAtRandomMoments(Ending::sigterm); }

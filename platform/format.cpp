@@ -12,21 +12,21 @@ namespace {
 
 constexpr size_t outputLimit = 1023;
 
-struct Spec {
+struct Conversion {
   bool leftAlign = false;
   bool zeroPad = false;
   int width = 0;
   int precision = -1;
 };
 
-void pad(std::string& out, const std::string& body, const Spec& spec, size_t signLength) {
-  size_t width = static_cast<size_t>(spec.width);
+void pad(std::string& out, const std::string& body, const Conversion& conversion, size_t signLength) {
+  size_t width = static_cast<size_t>(conversion.width);
   if (body.size() >= width) {
     out += body;
-  } else if (spec.leftAlign) {
+  } else if (conversion.leftAlign) {
     out += body;
     out.append(width - body.size(), ' ');
-  } else if (spec.zeroPad) {
+  } else if (conversion.zeroPad) {
     out.append(body, 0, signLength);
     out.append(width - body.size(), '0');
     out.append(body, signLength);
@@ -61,15 +61,15 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
       out += *p;
       continue;
     }
-    Spec spec;
+    Conversion conversion;
     for (++p; *p == '-' || *p == '0'; ++p)
-      (*p == '-' ? spec.leftAlign : spec.zeroPad) = true;
+      (*p == '-' ? conversion.leftAlign : conversion.zeroPad) = true;
     for (; *p >= '0' && *p <= '9'; ++p)
-      spec.width = spec.width * 10 + (*p - '0');
+      conversion.width = conversion.width * 10 + (*p - '0');
     if (*p == '.') {
-      spec.precision = 0;
+      conversion.precision = 0;
       for (++p; *p >= '0' && *p <= '9'; ++p)
-        spec.precision = spec.precision * 10 + (*p - '0');
+        conversion.precision = conversion.precision * 10 + (*p - '0');
     }
     while (*p == 'l' || *p == 'h')
       ++p;
@@ -78,27 +78,27 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
     case 'i': {
       int32_t value = va_arg(args, int32_t);
       uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-      std::string body = (value < 0 ? "-" : "") + digits(magnitude, 10, false, spec.precision);
-      pad(out, body, spec, value < 0 ? 1 : 0);
+      std::string body = (value < 0 ? "-" : "") + digits(magnitude, 10, false, conversion.precision);
+      pad(out, body, conversion, value < 0 ? 1 : 0);
       break;
     }
     case 'u':
-      pad(out, digits(va_arg(args, uint32_t), 10, false, spec.precision), spec, 0);
+      pad(out, digits(va_arg(args, uint32_t), 10, false, conversion.precision), conversion, 0);
       break;
     case 'x':
     case 'X':
-      pad(out, digits(va_arg(args, uint32_t), 16, *p == 'X', spec.precision), spec, 0);
+      pad(out, digits(va_arg(args, uint32_t), 16, *p == 'X', conversion.precision), conversion, 0);
       break;
     case 'c':
-      pad(out, std::string(1, static_cast<char>(va_arg(args, int))), spec, 0);
+      pad(out, std::string(1, static_cast<char>(va_arg(args, int))), conversion, 0);
       break;
     case 's': {
       const char* text = va_arg(args, const char*);
       std::string body = text != nullptr ? text : "(null)";
-      if (spec.precision >= 0 && body.size() > static_cast<size_t>(spec.precision))
-        body.resize(static_cast<size_t>(spec.precision));
-      spec.zeroPad = false;
-      pad(out, body, spec, 0);
+      if (conversion.precision >= 0 && body.size() > static_cast<size_t>(conversion.precision))
+        body.resize(static_cast<size_t>(conversion.precision));
+      conversion.zeroPad = false;
+      pad(out, body, conversion, 0);
       break;
     }
     case '\0':

@@ -3,7 +3,7 @@
 # that both print the same console lines and write the same snapshot (its first line, the
 # time of writing, aside). Usage: same_run.sh BENCH SEED GENERATIONS
 set -euo pipefail
-bench=$1 seed=$2 generations=$3
+bench=$(realpath "$1") seed=$2 generations=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Each run in a folder of its own: the program writes its log "data.txt" where it runs.

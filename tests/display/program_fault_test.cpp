@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -55,7 +57,9 @@ void runWithLogFault(const LogFault& fault) {
   ASSERT_TRUE(run.waitForLines(shown, 120s));
   for (const auto& step : fault.duringRun) {
     step(dir);
-    shown += 3;
+    // Early generations can take a millisecond: count from what the console shows by now.
+    const std::string sofar = run.output();
+    shown = static_cast<size_t>(std::count(sofar.begin(), sofar.end(), '\n')) + 3;
     ASSERT_TRUE(run.waitForLines(shown, 120s));
   }
   run.signal(SIGTERM);

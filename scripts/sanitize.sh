@@ -7,6 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:?address or thread}"
+"$root/scripts/install-deps.sh" test
 jobs="$(nproc)"
 # Window tests keep SDL's renderer in software: Mesa's GL leaks where no suppression can name
 # it, and synchronises its threads in ways ThreadSanitizer cannot see.
@@ -31,7 +32,7 @@ case "$kind" in
     ;;
 esac
 start=$SECONDS
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVALE_SANITIZE="$kind" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVALE_SANITIZE="$kind" -DTERRIVALE_TESTS=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 built=$SECONDS
 (cd "$build" && ctest --output-on-failure -j"$jobs" "${tests[@]}")

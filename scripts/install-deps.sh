@@ -15,7 +15,7 @@ run=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fon
 # xwininfo, read them with ImageMagick, and fix the program's clock with libfaketime.
 xserver=(xvfb x11-apps x11-utils imagemagick libfaketime openbox)
 test=("${run[@]}" libgtest-dev libgmock-dev "${xserver[@]}" wmctrl)
-screenshot=("${run[@]}" "${xserver[@]}")
+screenshot=("${run[@]}" xvfb x11-apps imagemagick libfaketime)
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes docs/window.png, the README's picture of the window: the program on a private Xvfb
-# display, its clock started at a fixed time so that
-# the world is always the same one, stopped once its console has shown a given number of lines,
-# and its client area taken (Xvfb has no window manager, so no frame).
+# display, its clock started at a fixed time so that the world is always the same one, stopped
+# once its console has shown a given number of lines, and its client area taken (Xvfb has no
+# window manager, so no frame).
 #   scripts/screenshot.sh [LINES]   stop after that many console lines, 40 by default
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

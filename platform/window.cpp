@@ -115,9 +115,10 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   window->outer = RECT{x, y, x + width, y + height};
   window->icon = windowClass.hIcon;
   window->interfaceThread = std::this_thread::get_id();
+  // With a display there, a window that cannot be shown is no window: the caller reports it.
+  if (platform::sdl::displayOpen() && !platform::sdl::createWindow(window))
+    return nullptr;
   windows().push_back(std::move(made));
-  if (platform::sdl::displayOpen())
-    platform::sdl::createWindow(window);
   if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
     destroyWindow(window);
     return nullptr;

@@ -19,6 +19,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -220,18 +221,23 @@ bool createWindow(HWND window) {
   if (real.renderer != nullptr)
     real.texture = SDL_CreateTexture(real.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
                                      window->client.right, window->client.bottom);
-  if (real.texture == nullptr) {
-    if (real.renderer != nullptr)
-      SDL_DestroyRenderer(real.renderer);
-    SDL_DestroyWindow(real.window);
-    return false;
+  try {
+    if (real.texture != nullptr) {
+      window->real = &state.windows.emplace_back(real);
+      if (window->icon != nullptr)
+        setIcon(*window->real, *window->icon);
+      if (state.arrow != nullptr)
+        SDL_SetCursor(state.arrow);
+      return true;
+    }
+  } catch (const std::bad_alloc&) {
   }
-  if (window->icon != nullptr)
-    setIcon(real, *window->icon);
-  if (state.arrow != nullptr)
-    SDL_SetCursor(state.arrow);
-  window->real = &state.windows.emplace_back(real);
-  return true;
+  if (real.texture != nullptr)
+    SDL_DestroyTexture(real.texture);
+  if (real.renderer != nullptr)
+    SDL_DestroyRenderer(real.renderer);
+  SDL_DestroyWindow(real.window);
+  return false;
 }
 
 void syncVisibility(HWND window) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -54,12 +55,16 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES*, size_t, LPTHREAD_START_ROUTINE start, 
   std::lock_guard lock(all.mutex);
   // The thread runs at once; it cannot reach its end report before `thread` is set, since
   // that report takes the state's mutex, which is free, and does not touch `thread`.
-  state->thread = std::thread([state, start, parameter] {
-    start(parameter);
-    std::lock_guard ending(state->mutex);
-    state->done = true;
-    state->ended.notify_all();
-  });
+  try {
+    state->thread = std::thread([state, start, parameter] {
+      start(parameter);
+      std::lock_guard ending(state->mutex);
+      state->done = true;
+      state->ended.notify_all();
+    });
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread could be had (a process limit): callers test for null
+  }
   HANDLE handle = state.get();
   all.threads.emplace(handle, std::move(state));
   if (threadId != nullptr)

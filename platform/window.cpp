@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/message_queue.h"
 #include "platform/window_sdl.h"
@@ -108,16 +109,29 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   const WNDCLASSA& windowClass = found->second.fields;
   int clientHeight = height - ((style & WS_CAPTION) == WS_CAPTION ? platform::captionHeight : 0);
   COLORREF background = windowClass.hbrBackground != nullptr ? windowClass.hbrBackground->colour : 0;
-  auto made = std::make_unique<PlatformWindow>(std::max(width, 0), std::max(clientHeight, 0), background);
+  // A window whose memory cannot be had, or that cannot be shown where a display is there, is
+  // no window: the caller reports it.
+  std::unique_ptr<PlatformWindow> made;
+  try {
+    made = std::make_unique<PlatformWindow>(std::max(width, 0), std::max(clientHeight, 0), background);
+    made->caption = windowName != nullptr ? windowName : "";
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   HWND window = made.get();
-  window->caption = windowName != nullptr ? windowName : "";
   window->procedure = windowClass.lpfnWndProc;
   window->outer = RECT{x, y, x + width, y + height};
   window->icon = windowClass.hIcon;
   window->interfaceThread = std::this_thread::get_id();
-  windows().push_back(std::move(made));
-  if (platform::sdl::displayOpen())
-    platform::sdl::createWindow(window);
+  if (platform::sdl::displayOpen() && !platform::sdl::createWindow(window))
+    return nullptr;
+  try {
+    windows().push_back(std::move(made));
+  } catch (const std::bad_alloc&) {
+    if (window->real != nullptr)
+      platform::sdl::destroyWindow(window);
+    return nullptr;
+  }
   if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
     destroyWindow(window);
     return nullptr;

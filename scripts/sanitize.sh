@@ -2,8 +2,9 @@
 # Runs tests under a sanitizer, each in a build folder of its own; any report fails the run.
 #   scripts/sanitize.sh address   the whole suite under AddressSanitizer, LeakSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-asan/
-#   scripts/sanitize.sh thread    the runs with two threads (the program end to end, and the
-#                                 platform's window probe) under ThreadSanitizer, in build-tsan/
+#   scripts/sanitize.sh thread    the runs with two threads (the program end to end, its display
+#                                 faults and the platform's window probe) under ThreadSanitizer,
+#                                 in build-tsan/
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:?address or thread}"
@@ -23,7 +24,7 @@ case "$kind" in
   thread)
     build="$root/build-tsan"
     targets=(display_tests platform_display_tests)
-    tests=(-R '^(Program|WindowProbe)')
+    tests=(-R '^(Program|WindowProbe|DisplayFaults)')
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     ;;
   *)

@@ -94,6 +94,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showComma
 
   ShowWindow(mainWindow, showCommand);
   UpdateWindow(mainWindow);
+  writeStatisticsLines();
   HANDLE thread = CreateThread(nullptr, 0, simulationThread, nullptr, 0, nullptr);
   if (thread == nullptr) return failStart("error, the simulation thread could not be started\n");
 

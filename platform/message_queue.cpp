@@ -1,5 +1,7 @@
 #include "platform/message_queue.h"
 
+#include "platform/exit_deadline.h"
+
 #include <semaphore.h>
 
 #include <atomic>
@@ -28,9 +30,13 @@ Queue& queue() {
 }
 
 std::atomic<int> signalsCaught{0};
+std::atomic<bool> anySignalCaught{false};
+std::atomic<bool> deadlineAfterSignals{false};
 
 void onTerminationSignal(int) {
   signalsCaught.fetch_add(1, std::memory_order_relaxed);
+  anySignalCaught.store(true, std::memory_order_relaxed);
+  if (deadlineAfterSignals.load(std::memory_order_relaxed)) platform::armExitDeadline();
   sem_post(&queue().wakeUps);
 }
 
@@ -71,6 +77,10 @@ void catchTerminationSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+void endByDeadlineAfterTerminationSignals() { deadlineAfterSignals.store(true); }
+
+bool terminationSignalled() { return anySignalCaught.load(std::memory_order_relaxed); }
+
 bool takeTerminationSignal() { return signalsCaught.exchange(0, std::memory_order_relaxed) > 0; }
 
 void clear() {
@@ -80,6 +90,7 @@ void clear() {
   while (sem_trywait(&q.wakeUps) == 0) {
   }
   signalsCaught.store(0);
+  anySignalCaught.store(false);
 }
 
 }  // namespace platform::messages

@@ -23,5 +23,4 @@ void prepareProcess() {
   openClosedStandardStreams();
   signal(SIGXFSZ, SIG_IGN);
   platform::messages::catchTerminationSignals();
-  platform::messages::endByDeadlineAfterTerminationSignals();
 }

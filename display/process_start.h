@@ -6,7 +6,8 @@
 // - SIGXFSZ is ignored: at a file-size limit the log's write fails and drops the line, and
 //   the run goes on;
 // - SIGINT and SIGTERM are caught, so that one at any moment ends the run in order (exit code
-//   0, whole lines), and, should the output block that ending, by the exit deadline.
+//   0, whole lines): the generation loop stops at its next phase boundary, and the message
+//   loop closes the window.
 // A program's entry file calls it from a function marked __attribute__((constructor(101))),
 // which runs ahead of every static object's initialisation (priorities up to 100 are the
 // toolchain's). It uses no stream and no static object of its own for that reason.

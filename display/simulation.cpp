@@ -71,6 +71,7 @@ DWORD simulationThread(void*) {
     std::lock_guard hold(platform::displayLock());
     windowDC = GetDC(mainWindow);
   }
+  writeStatisticsLines();  // the first repaint's: the interface thread writes none
   for (;;) {
     if (endRequested()) return stopped();
     // fertilise draws nothing on screen and reads the atomic generation number.
@@ -81,7 +82,9 @@ DWORD simulationThread(void*) {
     if (!runPhase(breedAll)) return stopped();
     if (aKindRanOut()) break;
   }
-  // Hold the lock to the end so that no repaint comes after the last lines are written.
+  writeStatisticsLines();
+  // Hold the lock to the end so that no repaint comes after the last lines are written; only
+  // one that came in since is left to write under it.
   platform::displayLock().lock();
   writeStatisticsLines();
   ReleaseDC(mainWindow, windowDC);

@@ -5,11 +5,11 @@
 // repaint; the caller holds platform::displayLock().
 //
 // The update makes its two lines and queues them; writeStatisticsLines writes them out,
-// console line then log line, update after update in the order of the updates. The writing is
-// done without the display lock, by the simulation thread after each phase (and by the entry
-// for the first repaint, before that thread exists), so that a console which takes no more
-// output (Ctrl-S, a pipe nobody reads) holds up only that thread: the window goes on being
-// presented and repainted, and a close request or a signal is still seen.
+// console line then log line, update after update in the order of the updates. In the program
+// the simulation thread alone writes them, without the display lock, at its start and after
+// each phase, repaints' lines included, so that a console which takes no more output (Ctrl-S,
+// a pipe nobody reads) holds up only that thread: the window goes on being presented and
+// repainted, and a close request or a signal is still seen.
 #include <cstdint>
 
 inline constexpr int32_t panelWidth = 180;

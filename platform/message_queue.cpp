@@ -1,7 +1,5 @@
 #include "platform/message_queue.h"
 
-#include "platform/exit_deadline.h"
-
 #include <semaphore.h>
 
 #include <atomic>
@@ -31,12 +29,10 @@ Queue& queue() {
 
 std::atomic<int> signalsCaught{0};
 std::atomic<bool> anySignalCaught{false};
-std::atomic<bool> deadlineAfterSignals{false};
 
 void onTerminationSignal(int) {
   signalsCaught.fetch_add(1, std::memory_order_relaxed);
   anySignalCaught.store(true, std::memory_order_relaxed);
-  if (deadlineAfterSignals.load(std::memory_order_relaxed)) platform::armExitDeadline();
   sem_post(&queue().wakeUps);
 }
 
@@ -76,8 +72,6 @@ void catchTerminationSignals() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
-
-void endByDeadlineAfterTerminationSignals() { deadlineAfterSignals.store(true); }
 
 bool terminationSignalled() { return anySignalCaught.load(std::memory_order_relaxed); }
 

@@ -21,9 +21,6 @@ void wake();
 // Installs the SIGINT and SIGTERM handlers. The program does so before any static object of
 // its own is made, so that a signal at any moment of its start-up ends it in order.
 void catchTerminationSignals();
-// From now on a caught signal also arms the exit deadline (exit_deadline.h). The program's
-// choice: a test that raises a signal in its own process must not be ended by it.
-void endByDeadlineAfterTerminationSignals();
 // True when a signal was caught since the last call.
 bool takeTerminationSignal();
 // True once any signal was caught (until clear): the generation loop stops on it at its next

@@ -39,14 +39,24 @@ void keepAs(const std::string& dir, const std::string& name) {
   ASSERT_EQ(link((dir + "/data.txt").c_str(), (dir + "/" + name).c_str()), 0);
 }
 
+rlimit descriptorsBefore{};
+
 // Lowers the program's descriptor limit to the lowest number it has free, so that its next
-// open finds none.
-void takeAwayFreeDescriptors(const std::string&, pid_t program) {
+// open finds none; the log's lines so far are kept under a second name first.
+void takeAwayFreeDescriptors(const std::string& dir, pid_t program) {
+  keepAs(dir, "before.txt");
+  fs::remove(dir + "/data.txt");
   const std::string open = "/proc/" + std::to_string(program) + "/fd/";
   rlim_t lowestFree = 0;
   while (fs::exists(fs::symlink_status(open + std::to_string(lowestFree)))) ++lowestFree;
-  const rlimit none{lowestFree, lowestFree};
+  ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, nullptr, &descriptorsBefore), 0);
+  const rlimit none{lowestFree, descriptorsBefore.rlim_max};  // the soft limit alone: it can go back up
   ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &none, nullptr), 0);
+}
+
+// Gives them back before the end: a sanitizer's runtime needs descriptors of its own to end.
+void giveDescriptorsBack(const std::string&, pid_t program) {
+  ASSERT_EQ(prlimit(program, RLIMIT_NOFILE, &descriptorsBefore, nullptr), 0);
 }
 
 struct LogFault {
@@ -117,8 +127,8 @@ TEST(ProgramLog, TheRunGoesOnTheLinesThatCouldBeWrittenAreWholeAndTheReasonIsSai
       {"a-link-loop", [](const std::string& d) { fs::create_symlink("data.txt", d + "/data.txt"); }, {}, {}, false,
        cannotBeWritten + "Too many levels of symbolic links\n"},
       // Mid-run: the program's loader needs a descriptor of its own before the log does.
-      {"no-descriptors-left", nullptr, {takeAwayFreeDescriptors}, {"data.txt"}, false,
-       cannotBeWritten + "Too many open files\n"},
+      {"no-descriptors-left", nullptr, {takeAwayFreeDescriptors, giveDescriptorsBack}, {"before.txt", "data.txt"},
+       false, cannotBeWritten + "Too many open files\n" + writtenAgain},
       {"working-directory-deleted",
        [](const std::string& d) { fs::create_directory(d + "/gone"); },
        {[](const std::string& d, pid_t) { fs::remove_all(d + "/gone"); }},

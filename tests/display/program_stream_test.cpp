@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -177,7 +178,7 @@ TEST(ProgramStreams, ClosedStandardStreamsAreOpenedOnDevNullAndTheRunGoesOn) {
 // signal would end the run.
 TEST(ProgramStreams, AtAFileSizeLimitTheLogKeepsWholeLinesAndTheRunGoesOn) {
   if (fakeTimePreload().empty()) GTEST_SKIP() << "libfaketime is not installed";
-  constexpr rlim_t limit = 4000;
+  constexpr rlim_t limit = 1000;  // some 20 log lines: the run is slow under the sanitizers
   const std::string dir = makeWorkDir("file-size-limit");
   ConsolePipe console(true);  // the console's own file would reach the limit first
   consolePipe = &console;
@@ -187,7 +188,7 @@ TEST(ProgramStreams, AtAFileSizeLimitTheLogKeepsWholeLinesAndTheRunGoesOn) {
     setrlimit(RLIMIT_FSIZE, &small);
   });
   console.closeWriteEnd();
-  ASSERT_TRUE(waitFor([&] { return console.lines() >= 150; }, 120s));
+  ASSERT_TRUE(waitFor([&] { return console.lines() >= 40; }, 120s));
   run.signal(SIGTERM);
   EXPECT_EQ(run.wait(10s), 0);
   EXPECT_EQ(run.sanitizerReports(), "");
@@ -251,27 +252,40 @@ TEST(ProgramStreams, ACloseRequestEndsWithinTwoSecondsWhenNobodyReadsTheConsole)
   endWithTheConsoleBlocked(Ending::closeRequest);
 }
 
-// From the start: before the window exists, during seeding, in the first generations. The
-// log's file appears during static initialisation, after the handlers are in place.
+// From the start: before the window exists, during seeding, in the first generations, with
+// no display and on Xvfb. The log's file appears during static initialisation, after the
+// handlers are in place.
 TEST(ProgramSignal, ASignalAtOnceAfterTheStartEndsTheRunAtItsFirstPhaseBoundaryWithCodeZero) {
-  for (int signal : {SIGTERM, SIGINT}) {
-    for (int delay : {0, 1, 3, 10, 30, 100}) {
-      SCOPED_TRACE(std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT") + " " + std::to_string(delay) + " ms in");
-      const std::string dir = makeWorkDir("early-signal");
-      ChildProcess run({program}, dir);
-      ASSERT_TRUE(waitFor([&] { return fs::exists(dir + "/data.txt"); }, 60s));
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-      const size_t shown = lineCount(dir + "/stdout.txt");
-      run.signal(signal);
-      EXPECT_EQ(run.wait(20s), 0);
-      EXPECT_EQ(run.sanitizerReports(), "");
-      const auto lines = expectConsecutiveLines(run.output());
-      EXPECT_LE(lines.size(), shown + 2) << "acted on late";
-      const std::string log = readFile(dir + "/data.txt");
-      if (!lines.empty()) {
+  std::unique_ptr<platform_tests::XServer> server;
+  if (platform_tests::XServer::installed(false)) {
+    server = std::make_unique<platform_tests::XServer>(false);
+    ASSERT_TRUE(server->started()) << server->problem();
+  }
+  for (bool onDisplay : {false, true}) {
+    if (onDisplay && server == nullptr) {
+      ADD_FAILURE() << "Xvfb is not installed: the runs on a display were left out";
+      continue;
+    }
+    const std::vector<std::string> env =
+        onDisplay ? std::vector<std::string>{"DISPLAY=" + server->display()} : std::vector<std::string>{};
+    for (int signal : {SIGTERM, SIGINT}) {
+      for (int delay : {0, 1, 3, 10, 30, 100}) {
+        SCOPED_TRACE(std::string(onDisplay ? "on Xvfb, " : "headless, ") + (signal == SIGTERM ? "SIGTERM " : "SIGINT ") +
+                     std::to_string(delay) + " ms in");
+        const std::string dir = makeWorkDir("early-signal");
+        ChildProcess run({program}, dir, env);
+        ASSERT_TRUE(waitFor([&] { return fs::exists(dir + "/data.txt"); }, 60s));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        const size_t shown = lineCount(dir + "/stdout.txt");
+        run.signal(signal);
+        EXPECT_EQ(run.wait(20s), 0);
+        EXPECT_EQ(run.sanitizerReports(), "");
+        const auto lines = expectConsecutiveLines(run.output());
+        EXPECT_LE(lines.size(), shown + 2) << "acted on late";
+        const std::string log = readFile(dir + "/data.txt");
         EXPECT_EQ(expectRunOfTwins(log, lines), 0u);
+        EXPECT_EQ(splitLines(log).size(), lines.size());
       }
-      EXPECT_EQ(splitLines(log).size(), lines.size());
     }
   }
 }

@@ -6,7 +6,7 @@
 // file; a line still blocked in its write is lost whole.
 namespace platform {
 
-inline constexpr long exitDeadlineMilliseconds = 1500;
+inline constexpr long exitDeadlineMilliseconds = 1000;  // ample for one phase, even under the sanitizers
 
 // Ends the process with exit code 0 exitDeadlineMilliseconds from now, unless cancelled
 // first; arming it again starts the time afresh. Safe inside a signal handler.

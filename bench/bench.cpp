@@ -21,6 +21,7 @@
 #include "records/snapshot.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -63,7 +64,10 @@ void runGeneration(Phases& phases, BreedingPeak& peak) {
   if (number % fertiliseInterval == 0) phases.fertilise.time(fertilise);
   phases.feeding.time([] { feedAll(windowDC); });
   phases.upkeep.time(upkeepAll);
-  phases.statistics.time(showStatistics);
+  phases.statistics.time([] {
+    showStatistics();
+    writeStatisticsLines();
+  });
   const uint64_t drawsBefore = platform::drawCount();
   phases.breeding.time(breedAll);
   const uint64_t draws = platform::drawCount() - drawsBefore;
@@ -94,6 +98,15 @@ int main(int argc, char** argv) {
     std::fputs(benchUsage, stderr);
     return 2;
   }
+  // Found out before the run, not after minutes of it.
+  if (!options->snapshot.empty()) {
+    if (const int problem = snapshotPathProblem(options->snapshot)) {
+      std::fprintf(stderr, "terrivale-bench: the snapshot %s cannot be written: %s\n", options->snapshot.c_str(),
+                   std::strerror(problem));
+      std::fputs(benchUsage, stderr);
+      return 2;
+    }
+  }
   const auto processStart = BenchClock::now();
   walkMode = options->literal ? WalkMode::literal : WalkMode::fast;
   if (!createWindow()) {
@@ -114,6 +127,7 @@ int main(int argc, char** argv) {
   const uint64_t seedingDraws = platform::drawCount();
   ShowWindow(mainWindow, SW_SHOWDEFAULT);
   UpdateWindow(mainWindow);  // the first repaint: generation 0's statistics update
+  writeStatisticsLines();
   windowDC = GetDC(mainWindow);
 
   Phases phases;

@@ -15,3 +15,7 @@ struct BenchOptions {
 std::optional<BenchOptions> parseOptions(int argc, char** argv);
 
 extern const char* const benchUsage;
+
+// 0 when a file can be written at `path` (tried without cutting an existing one, and a file
+// made by the try removed again); otherwise the errno that says why not.
+int snapshotPathProblem(const std::string& path);

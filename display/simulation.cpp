@@ -10,6 +10,8 @@
 #include "habitat/seeding.h"
 #include "habitat/upkeep.h"
 #include "platform/display_lock.h"
+#include "platform/exit_deadline.h"
+#include "platform/message_queue.h"
 
 #include <atomic>
 #include <cstdio>
@@ -20,13 +22,27 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-// Runs one phase under the display lock unless a stop was asked for; false when stopping.
+// A closed window, or a signal, which may have come before the window could be closed.
+bool endRequested() { return stopRequested.load() || platform::messages::terminationSignalled(); }
+
+// Runs one phase under the display lock unless the run is to end; false when ending. Lines
+// the phase (or a repaint meanwhile) queued are written once the lock is let go.
 template <class Phase>
 bool runPhase(Phase phase) {
-  if (stopRequested.load()) return false;
-  std::lock_guard hold(platform::displayLock());
-  phase();
+  if (endRequested()) return false;
+  {
+    std::lock_guard hold(platform::displayLock());
+    phase();
+  }
+  writeStatisticsLines();
   return true;
+}
+
+// The orderly end: the last queued lines out, then nothing is left that could block.
+DWORD stopped() {
+  writeStatisticsLines();
+  platform::cancelExitDeadline();
+  return 0;
 }
 
 }  // namespace
@@ -45,25 +61,32 @@ bool aKindRanOut() {
          living.carnivoreCount <= extinctionLevel;
 }
 
-void requestSimulationStop() { stopRequested.store(true); }
+void requestSimulationStop() {
+  stopRequested.store(true);
+  platform::armExitDeadline();
+}
 
 DWORD simulationThread(void*) {
   {
     std::lock_guard hold(platform::displayLock());
     windowDC = GetDC(mainWindow);
   }
+  writeStatisticsLines();  // the first repaint's: the interface thread writes none
   for (;;) {
-    if (stopRequested.load()) return 0;
+    if (endRequested()) return stopped();
     // fertilise draws nothing on screen and reads the atomic generation number.
     if (generation.load() % fertiliseInterval == 0) fertilise();
-    if (!runPhase([] { feedAll(windowDC); })) return 0;
-    if (!runPhase(upkeepAll)) return 0;
-    if (!runPhase(showStatistics)) return 0;
-    if (!runPhase(breedAll)) return 0;
+    if (!runPhase([] { feedAll(windowDC); })) return stopped();
+    if (!runPhase(upkeepAll)) return stopped();
+    if (!runPhase(showStatistics)) return stopped();
+    if (!runPhase(breedAll)) return stopped();
     if (aKindRanOut()) break;
   }
-  // Hold the lock to the end so that no repaint's line is cut off by the exit.
+  writeStatisticsLines();
+  // Hold the lock to the end so that no repaint comes after the last lines are written; only
+  // one that came in since is left to write under it.
   platform::displayLock().lock();
+  writeStatisticsLines();
   ReleaseDC(mainWindow, windowDC);
   std::fflush(stdout);
   std::cout.flush();

@@ -5,7 +5,9 @@
 //
 // Each drawing phase runs under platform::displayLock() and lets go between phases, so a
 // repaint waits at most one phase. A stop request (the window was closed) makes the thread
-// return at the next phase boundary instead; the interface thread then joins it.
+// return at the next phase boundary instead; the interface thread then joins it. So does a
+// SIGINT or SIGTERM, caught from before the program's start-up. The phases' statistics lines
+// are written between phases, without the lock (display/statistics.h).
 #include "platform/win32.h"
 
 #include <cstdint>
@@ -20,5 +22,6 @@ void upkeepAll();
 // The end test: a kind (plants, herbivores, carnivores, in that order) at two or fewer.
 bool aKindRanOut();
 
-// Asks the loop to return at its next phase boundary. Any thread.
+// Asks the loop to return at its next phase boundary, and arms the exit deadline in case
+// output blocks the thread (platform/exit_deadline.h). Any thread.
 void requestSimulationStop();

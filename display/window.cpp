@@ -95,7 +95,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showComma
   ShowWindow(mainWindow, showCommand);
   UpdateWindow(mainWindow);
   HANDLE thread = CreateThread(nullptr, 0, simulationThread, nullptr, 0, nullptr);
-  if (thread == nullptr) return failStart("error, the simulation thread could not be started\n");
+  if (thread == nullptr) {
+    writeStatisticsLines();  // the first repaint's, which that thread would have written
+    return failStart("error, the simulation thread could not be started\n");
+  }
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) != 0) {

@@ -28,5 +28,7 @@ done <<'CASES'
 --generations 1.5
 --snapshot
 --literal extra
+--snapshot .
+--snapshot missing-folder/world.txt
 CASES
 exit $failed

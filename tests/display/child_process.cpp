@@ -28,7 +28,8 @@ bool sanitizerOptions(const std::string& entry) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& workDir,
-                           const std::vector<std::string>& extraEnv, bool keepDisplay)
+                           const std::vector<std::string>& extraEnv, bool keepDisplay,
+                           const std::function<void()>& inChild)
     : workDir_(workDir), stdoutPath_(workDir + "/stdout.txt") {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -56,9 +57,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   if (pid_ == 0) {
     if (chdir(workDir.c_str()) != 0) _exit(127);
     int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0) _exit(127);
+    int err = open((workDir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) _exit(127);
     dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
     close(out);
+    close(err);
+    if (inChild) inChild();
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
@@ -114,6 +119,8 @@ int ChildProcess::wait(std::chrono::milliseconds timeout) {
 }
 
 std::string ChildProcess::output() const { return readFile(stdoutPath_); }
+
+std::string ChildProcess::errors() const { return readFile(workDir_ + "/stderr.txt"); }
 
 std::string ChildProcess::sanitizerReports() const {
   // Each report file is named after the prefix and the reporting process's id.

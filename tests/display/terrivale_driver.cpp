@@ -8,6 +8,7 @@
 //   --close-after MS    another thread asks the window to close MS milliseconds after seeding,
 //                       as its close button would
 #include "display/drawing.h"
+#include "display/process_start.h"
 #include "display/window.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
@@ -75,6 +76,9 @@ void afterSeeding() {
 }
 
 }  // namespace
+
+// As the program does, ahead of every static object.
+__attribute__((constructor(101))) static void beforeStaticObjects() { prepareProcess(); }
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

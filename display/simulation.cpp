@@ -31,7 +31,15 @@ template <class Phase>
 bool runPhase(Phase phase) {
   if (endRequested()) return false;
   {
-    std::lock_guard hold(platform::displayLock());
+    std::unique_lock hold(platform::displayLock());
+    // A repaint since the last phase queued its line: it comes out before anything this phase
+    // prints (an empty inn's message), as it would have had it been written at once.
+    while (statisticsLinesQueued()) {
+      hold.unlock();
+      writeStatisticsLines();
+      if (endRequested()) return false;
+      hold.lock();
+    }
     phase();
   }
   writeStatisticsLines();

@@ -97,6 +97,12 @@ void showStatistics() {
   generation.fetch_add(1);
 }
 
+bool statisticsLinesQueued() {
+  PendingLines& all = pending();
+  std::lock_guard hold(all.queueMutex);
+  return !all.lines.empty();
+}
+
 void writeStatisticsLines() {
   PendingLines& all = pending();
   std::lock_guard writing(all.writerMutex);

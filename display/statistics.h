@@ -23,3 +23,5 @@ void showStatistics();
 // block for as long as the console does. Any thread, holding no display lock (the natural end
 // of the run excepted, when nothing is to be presented any more).
 void writeStatisticsLines();
+// True while some update's lines wait to be written. Any thread.
+bool statisticsLinesQueued();

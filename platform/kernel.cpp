@@ -11,7 +11,9 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/kernel.h"
 #include "platform/win32.h"
 
 namespace {
@@ -86,6 +88,21 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   if (state->thread.joinable())
     state->thread.join();
   return WAIT_OBJECT_0;
+}
+
+bool platform::waitForStartedThreads(DWORD milliseconds) {
+  std::vector<std::shared_ptr<ThreadState>> running;
+  {
+    Handles& all = handles();
+    std::lock_guard lock(all.mutex);
+    for (const auto& [handle, state] : all.threads) running.push_back(state);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (const auto& state : running) {
+    std::unique_lock lock(state->mutex);
+    if (!state->ended.wait_until(lock, deadline, [&] { return state->done; })) return false;
+  }
+  return true;
 }
 
 BOOL CloseHandle(HANDLE handle) {

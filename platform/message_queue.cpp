@@ -75,6 +75,8 @@ void catchTerminationSignals() {
 
 bool terminationSignalled() { return anySignalCaught.load(std::memory_order_relaxed); }
 
+void requestEnd() { anySignalCaught.store(true, std::memory_order_relaxed); }
+
 bool takeTerminationSignal() { return signalsCaught.exchange(0, std::memory_order_relaxed) > 0; }
 
 void clear() {

@@ -27,6 +27,10 @@ bool takeTerminationSignal();
 // phase boundary, without waiting for the interface thread to close the window.
 bool terminationSignalled();
 
+// Asks the generation loop to end at its next phase boundary as a caught signal does, for an
+// end that does not come through the window (the display was lost). Any thread.
+void requestEnd();
+
 // Drops every queued message, wake-up and caught signal.
 void clear();
 

@@ -92,7 +92,11 @@ void runWithLogFault(const LogFault& fault) {
   run.signal(SIGTERM);
   EXPECT_EQ(run.wait(60s), 0);
   EXPECT_EQ(run.sanitizerReports(), "");
-  EXPECT_EQ(run.errors(), fault.said);
+  // The run is headless: its notice of that stands beside what the log's fault made it say.
+  std::string said = run.errors();
+  const std::string notice = "no display: running without a window\n";
+  if (const size_t at = said.find(notice); at != std::string::npos) said.erase(at, notice.size());
+  EXPECT_EQ(said, fault.said);
 
   const auto console = expectConsecutiveLines(run.output());
   size_t next = 0, logged = 0;

@@ -2,13 +2,7 @@
 
 #include "display/drawing.h"
 #include "display/statistics.h"
-#include "habitat/breeding.h"
-#include "habitat/feeding.h"
-#include "habitat/generation.h"
-#include "habitat/nutrient_grid.h"
-#include "habitat/population.h"
-#include "habitat/seeding.h"
-#include "habitat/upkeep.h"
+#include "habitat/one_generation.h"
 #include "platform/display_lock.h"
 
 #include <atomic>
@@ -20,30 +14,21 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-// Runs one phase under the display lock unless a stop was asked for; false when stopping.
-template <class Phase>
-bool runPhase(Phase phase) {
+// Runs a phase unless a stop was asked for; false when stopping. The drawing phases run under
+// the display lock, so a repaint waits at most one phase; fertilise draws nothing on screen and
+// reads the atomic generation number.
+bool runPhase(Phase phase, auto body) {
   if (stopRequested.load()) return false;
+  if (phase == Phase::fertilise) {
+    body();
+    return true;
+  }
   std::lock_guard hold(platform::displayLock());
-  phase();
+  body();
   return true;
 }
 
 }  // namespace
-
-void upkeepAll() {
-  for (cursor = living.all; cursor != nullptr;) {
-    // Take the successor first: a death moves this organism to the inn's lists.
-    Organism* successor = cursor->next;
-    upkeep(windowDC, *cursor);
-    cursor = successor;
-  }
-}
-
-bool aKindRanOut() {
-  return living.plantCount <= extinctionLevel || living.herbivoreCount <= extinctionLevel ||
-         living.carnivoreCount <= extinctionLevel;
-}
 
 void requestSimulationStop() { stopRequested.store(true); }
 
@@ -54,13 +39,9 @@ DWORD simulationThread(void*) {
   }
   for (;;) {
     if (stopRequested.load()) return 0;
-    // fertilise draws nothing on screen and reads the atomic generation number.
-    if (generation.load() % fertiliseInterval == 0) fertilise();
-    if (!runPhase([] { feedAll(windowDC); })) return 0;
-    if (!runPhase(upkeepAll)) return 0;
-    if (!runPhase(showStatistics)) return 0;
-    if (!runPhase(breedAll)) return 0;
-    if (aKindRanOut()) break;
+    const GenerationEnd end = runOneGeneration(showStatistics, [](Phase phase, auto body) { return runPhase(phase, body); });
+    if (end == GenerationEnd::stopped) return 0;
+    if (end == GenerationEnd::aKindRanOut) break;
   }
   // Hold the lock to the end so that no repaint's line is cut off by the exit.
   platform::displayLock().lock();

@@ -4,13 +4,12 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
+#include "habitat/upkeep.h"
 #include "habitat/walk_mode.h"
 #include "platform/random.h"
 
 #include <algorithm>
 #include <new>
-
-Organism* cursor = nullptr;
 
 namespace {
 

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto processStart = BenchClock::now();
-  walkMode = options->literal ? WalkMode::literal : WalkMode::fast;
+  walkMode = options->plain ? WalkMode::plain : WalkMode::fast;
   if (!createWindow()) {
     std::fputs("terrivale-bench: the window or the grid could not be made\n", stderr);
     return 1;
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   const double processSeconds = secondsSince(processStart);
 
   std::fprintf(stderr, "terrivale-bench: seed %u, %s walks, %d generations\n", options->seed,
-               options->literal ? "plain" : "fast", ran);
+               options->plain ? "plain" : "fast", ran);
   std::fprintf(stderr, "window       %10.4f s  (its creation with the back buffer and the grid)\n", windowSeconds);
   std::fprintf(stderr, "seeding      %10.4f s  (%llu draws; processor %.4f s in the program, %.4f s in the kernel)\n",
                seedingSeconds, static_cast<unsigned long long>(seedingDraws),

@@ -1,6 +1,7 @@
 #include "habitat/seeding.h"
 
 #include "display/drawing.h"
+#include "habitat/fast_paths.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // The builders make every draw of the seeding: plants, then herbivores, then carnivores.
-bool buildInnLiteral() {
+bool buildInnPlain() {
   for (int32_t i = 0; i < innCapacity.plants; ++i)
     if (!inn.addNewPlant()) return false;
   for (int32_t i = 0; i < innCapacity.herbivores; ++i)
@@ -109,7 +110,7 @@ bool buildInnFast() {
              [](const Carnivore& f, auto& d) { return animalLike<Carnivore, carnivoreInitialEnergyBound, 6>(f, d); });
 }
 
-bool buildInn() { return walkMode == WalkMode::literal ? buildInnLiteral() : buildInnFast(); }
+bool buildInn() { return walkMode == WalkMode::plain ? buildInnPlain() : buildInnFast(); }
 
 // Each move takes the head of the inn's list: the last built of each kind go to living, and
 // there they stand in the order they were built.
@@ -137,7 +138,9 @@ SeedResult seedWorld() {
   if (nutrients == nullptr) return SeedResult::noGrid;
   clearClientArea();
   std::fill(nutrients, nutrients + usedCells, initialNutrients);
-  // Organisms built before a failure stay in the inn: the caller ends the program.
+  // Organisms built before a failure stay in the inn: the caller ends the program. The fast
+  // paths' memory comes first, so that a run never slows down for the lack of it.
+  if (walkMode == WalkMode::fast && !reserveFastPaths()) return SeedResult::noMemory;
   if (!buildInn()) return SeedResult::noMemory;
   moveStartingPopulation();
   // Later organisms in the all list paint over earlier ones on a shared cell.

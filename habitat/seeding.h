@@ -18,6 +18,6 @@ inline constexpr KindCounts startingPopulation{6000, 9000, 1000};      // moved 
 
 enum class SeedResult { seeded, noGrid, noMemory };
 
-// Does not go on when the grid is missing or memory for an organism cannot be had, and says
-// which; the caller reports it.
+// Does not go on when the grid is missing or memory for an organism (or, on the fast paths,
+// for their walks) cannot be had, and says which; the caller reports it.
 SeedResult seedWorld();

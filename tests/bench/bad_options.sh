@@ -27,6 +27,6 @@ done <<'CASES'
 --generations -3
 --generations 1.5
 --snapshot
---literal extra
+--plain extra
 CASES
 exit $failed

@@ -1,6 +1,7 @@
 #include "tests/habitat/world_fixture.h"
 
 #include "display/drawing.h"
+#include "habitat/fast_paths.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/one_generation.h"
@@ -117,6 +118,7 @@ bool distinctHeads(T* a, T* b, T* c) {
 void ensureDisplayAndGrid() {
   if (nutrients == nullptr) {
     ASSERT_TRUE(allocateNutrients());
+    ASSERT_TRUE(reserveFastPaths());
   }
   if (mainWindow != nullptr) return;
   WNDCLASSA windowClass{};

@@ -14,6 +14,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 class PlantWalkHint {
@@ -45,6 +46,12 @@ public:
 
   // The walk is over: what it met is the hint for the next one.
   void finish() { known_ = write_; }
+
+  // What the next walk expects to meet, in order: the last walk's members, then the newborns
+  // appended since.
+  std::span<const Plant* const> expected() const { return {order_.data(), known_}; }
+  // Whether the last walk lost the hint's thread (met members out of the expected order).
+  bool lost() const { return lost_; }
 
   // The join appends newborn plants at the list's tail, in this order.
   void append(const Plant* m) {

@@ -9,7 +9,7 @@ const char* const benchUsage =
     "  --seed S         seed of the generator, 0..4294967295 (default 1)\n"
     "  --generations N  run at most N generations, 0..2147483647 (default 30); the run stops\n"
     "                   earlier when a kind has two or fewer members\n"
-    "  --plain        the plain walks instead of the fast paths\n"
+    "  --plain          the plain walks instead of the fast paths\n"
     "  --snapshot FILE  write a snapshot of the world to FILE at the end\n"
     "The program's console lines go to stdout, the figures to stderr.\n";
 

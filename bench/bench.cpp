@@ -9,11 +9,9 @@
 #include "display/simulation.h"
 #include "display/statistics.h"
 #include "display/window.h"
-#include "habitat/breeding.h"
 #include "habitat/draw_tally.h"
-#include "habitat/feeding.h"
 #include "habitat/generation.h"
-#include "habitat/nutrient_grid.h"
+#include "habitat/one_generation.h"
 #include "habitat/population.h"
 #include "habitat/seeding.h"
 #include "habitat/walk_mode.h"
@@ -56,25 +54,40 @@ struct Phases {
   PhaseTimes upkeep{"upkeep"};
   PhaseTimes statistics{"statistics"};
   PhaseTimes breeding{"breeding"};
+
+  PhaseTimes& of(Phase phase) {
+    switch (phase) {
+      case Phase::fertilise: return fertilise;
+      case Phase::feeding: return feeding;
+      case Phase::upkeep: return upkeep;
+      case Phase::statistics: return statistics;
+      case Phase::breeding: return breeding;
+    }
+    return breeding;
+  }
 };
 
-// One generation as the simulation thread runs it, each phase timed.
-void runGeneration(Phases& phases, BreedingPeak& peak) {
+// One generation as the simulation thread runs it, each phase timed and breeding's draws
+// counted.
+GenerationEnd runGeneration(Phases& phases, BreedingPeak& peak) {
   const int32_t number = generation.load();
-  if (number % fertiliseInterval == 0) phases.fertilise.time(fertilise);
-  phases.feeding.time([] { feedAll(windowDC); });
-  phases.upkeep.time(upkeepAll);
-  phases.statistics.time([] {
+  uint64_t draws = 0;
+  // The benchmark has no second thread: the update's lines are written at once.
+  const auto statisticsUpdate = +[] {
     showStatistics();
     writeStatisticsLines();
+  };
+  const GenerationEnd end = runOneGeneration(statisticsUpdate, [&](Phase phase, auto body) {
+    const uint64_t drawsBefore = platform::drawCount();
+    phases.of(phase).time(body);
+    if (phase == Phase::breeding) draws = platform::drawCount() - drawsBefore;
+    return true;
   });
-  const uint64_t drawsBefore = platform::drawCount();
-  phases.breeding.time(breedAll);
-  const uint64_t draws = platform::drawCount() - drawsBefore;
   std::fprintf(stderr, "gen %d: feeding %.2f ms, upkeep %.2f ms, breeding %.2f ms with %llu draws; then %d plants\n",
                number, phases.feeding.last() * 1e3, phases.upkeep.last() * 1e3, phases.breeding.last() * 1e3,
                static_cast<unsigned long long>(draws), living.plantCount);
   if (draws > peak.draws) peak = {number, phases.breeding.last(), draws, breedingDraws};
+  return end;
 }
 
 void reportBreedingPeak(const BreedingPeak& peak) {
@@ -108,7 +121,7 @@ int main(int argc, char** argv) {
     }
   }
   const auto processStart = BenchClock::now();
-  walkMode = options->literal ? WalkMode::literal : WalkMode::fast;
+  walkMode = options->plain ? WalkMode::plain : WalkMode::fast;
   if (!createWindow()) {
     std::fputs("terrivale-bench: the window or the grid could not be made\n", stderr);
     return 1;
@@ -135,9 +148,9 @@ int main(int argc, char** argv) {
   int32_t ran = 0;
   const auto loopStart = BenchClock::now();
   while (ran < options->generations) {
-    runGeneration(phases, peak);
+    const GenerationEnd end = runGeneration(phases, peak);
     ++ran;
-    if (aKindRanOut()) break;
+    if (end == GenerationEnd::aKindRanOut) break;
   }
   const double loopSeconds = secondsSince(loopStart);
   std::fflush(stdout);
@@ -150,7 +163,7 @@ int main(int argc, char** argv) {
   const double processSeconds = secondsSince(processStart);
 
   std::fprintf(stderr, "terrivale-bench: seed %u, %s walks, %d generations\n", options->seed,
-               options->literal ? "plain" : "fast", ran);
+               options->plain ? "plain" : "fast", ran);
   std::fprintf(stderr, "window       %10.4f s  (its creation with the back buffer and the grid)\n", windowSeconds);
   std::fprintf(stderr, "seeding      %10.4f s  (%llu draws; processor %.4f s in the program, %.4f s in the kernel)\n",
                seedingSeconds, static_cast<unsigned long long>(seedingDraws),

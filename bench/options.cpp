@@ -10,11 +10,11 @@
 #include <limits>
 
 const char* const benchUsage =
-    "usage: terrivale-bench [--seed S] [--generations N] [--literal] [--snapshot FILE]\n"
+    "usage: terrivale-bench [--seed S] [--generations N] [--plain] [--snapshot FILE]\n"
     "  --seed S         seed of the generator, 0..4294967295 (default 1)\n"
     "  --generations N  run at most N generations, 0..2147483647 (default 30); the run stops\n"
     "                   earlier when a kind has two or fewer members\n"
-    "  --literal        the plain walks instead of the fast paths\n"
+    "  --plain          the plain walks instead of the fast paths\n"
     "  --snapshot FILE  write a snapshot of the world to FILE at the end; FILE must be\n"
     "                   writable before the run starts\n"
     "The program's console lines go to stdout, the figures to stderr. As the program does, it\n"
@@ -40,8 +40,8 @@ std::optional<BenchOptions> parseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (option == "--literal") {
-      options.literal = true;
+    if (option == "--plain") {
+      options.plain = true;
       continue;
     }
     if (value == nullptr) return std::nullopt;

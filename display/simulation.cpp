@@ -2,13 +2,7 @@
 
 #include "display/drawing.h"
 #include "display/statistics.h"
-#include "habitat/breeding.h"
-#include "habitat/feeding.h"
-#include "habitat/generation.h"
-#include "habitat/nutrient_grid.h"
-#include "habitat/population.h"
-#include "habitat/seeding.h"
-#include "habitat/upkeep.h"
+#include "habitat/one_generation.h"
 #include "platform/display_lock.h"
 #include "platform/exit_deadline.h"
 #include "platform/message_queue.h"
@@ -25,11 +19,16 @@ std::atomic<bool> stopRequested{false};
 // A closed window, or a signal, which may have come before the window could be closed.
 bool endRequested() { return stopRequested.load() || platform::messages::terminationSignalled(); }
 
-// Runs one phase under the display lock unless the run is to end; false when ending. Lines
-// the phase (or a repaint meanwhile) queued are written once the lock is let go.
-template <class Phase>
-bool runPhase(Phase phase) {
+// Runs a phase unless the run is to end; false when ending. The drawing phases run under the
+// display lock, so a repaint waits at most one phase; fertilise draws nothing on screen and
+// reads the atomic generation number. Lines the phase (or a repaint meanwhile) queued are
+// written once the lock is let go.
+bool runPhase(Phase phase, auto body) {
   if (endRequested()) return false;
+  if (phase == Phase::fertilise) {
+    body();
+    return true;
+  }
   {
     std::unique_lock hold(platform::displayLock());
     // A repaint since the last phase queued its line: it comes out before anything this phase
@@ -40,7 +39,7 @@ bool runPhase(Phase phase) {
       if (endRequested()) return false;
       hold.lock();
     }
-    phase();
+    body();
   }
   writeStatisticsLines();
   return true;
@@ -55,20 +54,6 @@ DWORD stopped() {
 
 }  // namespace
 
-void upkeepAll() {
-  for (cursor = living.all; cursor != nullptr;) {
-    // Take the successor first: a death moves this organism to the inn's lists.
-    Organism* successor = cursor->next;
-    upkeep(windowDC, *cursor);
-    cursor = successor;
-  }
-}
-
-bool aKindRanOut() {
-  return living.plantCount <= extinctionLevel || living.herbivoreCount <= extinctionLevel ||
-         living.carnivoreCount <= extinctionLevel;
-}
-
 void requestSimulationStop() {
   stopRequested.store(true);
   platform::armExitDeadline();
@@ -82,13 +67,9 @@ DWORD simulationThread(void*) {
   writeStatisticsLines();  // the first repaint's: the interface thread writes none
   for (;;) {
     if (endRequested()) return stopped();
-    // fertilise draws nothing on screen and reads the atomic generation number.
-    if (generation.load() % fertiliseInterval == 0) fertilise();
-    if (!runPhase([] { feedAll(windowDC); })) return stopped();
-    if (!runPhase(upkeepAll)) return stopped();
-    if (!runPhase(showStatistics)) return stopped();
-    if (!runPhase(breedAll)) return stopped();
-    if (aKindRanOut()) break;
+    const GenerationEnd end = runOneGeneration(showStatistics, [](Phase phase, auto body) { return runPhase(phase, body); });
+    if (end == GenerationEnd::stopped) return stopped();
+    if (end == GenerationEnd::aKindRanOut) break;
   }
   writeStatisticsLines();
   // Hold the lock to the end so that no repaint comes after the last lines are written; only

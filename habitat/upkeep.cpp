@@ -4,6 +4,17 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
 
+Organism* cursor = nullptr;
+
+void upkeepAll(HDC dc) {
+  for (cursor = living.all; cursor != nullptr;) {
+    // Take the successor first: a death moves this organism to the inn's lists.
+    Organism* successor = cursor->next;
+    upkeep(dc, *cursor);
+    cursor = successor;
+  }
+}
+
 void upkeep(HDC dc, Organism& organism) {
   organism.energy -= organism.gene(metabolismGene);
   organism.age += 1;

@@ -1,16 +1,23 @@
 #include "habitat/walk_hint.h"
 
-#include "habitat/population.h"
-
 #include <algorithm>
+#include <cassert>
+#include <new>
 
 PlantWalkHint plantWalkHint;
 
+bool PlantWalkHint::reserve(std::size_t plants) {
+  try {
+    order_.reserve(plants);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 void PlantWalkHint::start(std::size_t members) {
-  // Room once for every plant there is, so that the hint never moves (a move would hold the
-  // old and the new copy at once); only the part in use is ever written.
-  const auto plants = static_cast<std::size_t>(living.plantCount + inn.plantCount + newborns.plantCount);
-  if (order_.capacity() < plants) order_.reserve(plants);
+  // Only the part in use is ever written.
+  assert(members <= order_.capacity());
   if (order_.size() < members) order_.resize(members);
   read_ = 0;
   write_ = 0;

@@ -4,6 +4,7 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
+#include "habitat/upkeep.h"
 #include "platform/random.h"
 #include "tests/habitat/world_fixture.h"
 

@@ -1,13 +1,11 @@
 #include "tests/habitat/world_fixture.h"
 
 #include "display/drawing.h"
-#include "habitat/breeding.h"
-#include "habitat/feeding.h"
+#include "habitat/fast_paths.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/one_generation.h"
 #include "habitat/organism_memory.h"
-#include "habitat/seeding.h"
-#include "habitat/upkeep.h"
 #include "platform/win32_testing.h"
 
 #include <algorithm>
@@ -120,6 +118,7 @@ bool distinctHeads(T* a, T* b, T* c) {
 void ensureDisplayAndGrid() {
   if (nutrients == nullptr) {
     ASSERT_TRUE(allocateNutrients());
+    ASSERT_TRUE(reserveFastPaths());
   }
   if (mainWindow != nullptr) return;
   WNDCLASSA windowClass{};
@@ -202,17 +201,9 @@ std::vector<Organism*> carnivoreList(const Population& p) {
   return listFrom<Carnivore, &Carnivore::nextOfKind>(p.carnivores);
 }
 
-void runGeneration() {
-  if (generation % fertiliseInterval == 0) fertilise();
-  feedAll(windowDC);
-  for (cursor = living.all; cursor != nullptr;) {
-    Organism* successor = cursor->next;  // a death moves the organism to the inn's lists
-    upkeep(windowDC, *cursor);
-    cursor = successor;
-  }
-  generation += 1;
-  breedAll();
-}
+void advanceGeneration() { generation += 1; }
+
+void runGeneration() { runOneGeneration(advanceGeneration); }
 
 void WorldTest::SetUp() {
   ensureDisplayAndGrid();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -67,32 +68,29 @@ TEST(Organism, AllBitsSetOrClearReadTheEndsOfEachRange) {
   Plant p(0, 0, 0, 1);
   Herbivore h(0, 0, 0, 1);
   Carnivore c(0, 0, 0, 1);
+  struct Read {
+    int32_t got;
+    int32_t wanted;
+  };
+  const auto expectReads = [](const char* bits, std::initializer_list<Read> reads) {
+    int index = 0;
+    for (const Read& r : reads) EXPECT_EQ(r.got, r.wanted) << bits << ", read " << index++;
+  };
   p.genome.bits = 0xFFF;
   p.plantGenome.bits = 0x1FF;
   h.animalGenome.bits = 0x7FFFFFF;
   h.kindGenome.bits = 0xFFFFF;
   c.kindGenome.bits = 0xFFFFFF;
-  EXPECT_EQ(p.Organism::gene(1), 8);
-  EXPECT_EQ(p.gene(3), 8);
-  EXPECT_EQ(h.Animal::gene(1), 7);
-  EXPECT_EQ(h.Animal::gene(9), 10);
-  EXPECT_EQ(h.gene(5), 16);
-  EXPECT_EQ(c.gene(5), 16);
-  EXPECT_EQ(c.gene(6), 15);
+  expectReads("all set", {{p.Organism::gene(1), 8}, {p.gene(3), 8}, {h.Animal::gene(1), 7}, {h.Animal::gene(9), 10},
+                          {h.gene(5), 16}, {c.gene(5), 16}, {c.gene(6), 15}});
   p.plantGenome.bits = 0;
   h.animalGenome.bits = 0;
   h.kindGenome.bits = 0;
   c.kindGenome.bits = 0;
-  EXPECT_EQ(p.gene(1), 1);
-  EXPECT_EQ(h.Animal::gene(8), 0);
-  EXPECT_EQ(h.Animal::gene(9), 3);
-  EXPECT_EQ(h.gene(1), 1);
-  EXPECT_EQ(c.gene(1), 1);
-  EXPECT_EQ(c.gene(6), 0);
+  expectReads("all clear", {{p.gene(1), 1}, {h.Animal::gene(8), 0}, {h.Animal::gene(9), 3}, {h.gene(1), 1},
+                            {c.gene(1), 1}, {c.gene(6), 0}});
   c.kindGenome.bits = 0x5A3;
-  EXPECT_EQ(c.gene(4), 6);
-  EXPECT_EQ(c.gene(huntRangeGene), 11);
-  EXPECT_EQ(c.gene(6), 3);
+  expectReads("0x5A3", {{c.gene(4), 6}, {c.gene(huntRangeGene), 11}, {c.gene(6), 3}});
 }
 
 TEST(Organism, KindIsTheExactDynamicType) {

@@ -8,11 +8,12 @@
 #include "habitat/seeding.h"
 #include "platform/display_lock.h"
 #include "platform/random.h"
+#include "display/window_testing.h"
 
 #include <cstdio>
 #include <mutex>
 
-void (*testing_seam::afterSeeding)() = nullptr;
+void (*display::testing::afterSeeding)() = nullptr;
 
 namespace {
 
@@ -73,7 +74,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showComma
     case SeedResult::noGrid: return 1;
     case SeedResult::noMemory: return failStart(memoryMessage);
   }
-  if (testing_seam::afterSeeding != nullptr) testing_seam::afterSeeding();
+  if (display::testing::afterSeeding != nullptr) display::testing::afterSeeding();
 
   ShowWindow(mainWindow, showCommand);
   UpdateWindow(mainWindow);

@@ -10,8 +10,3 @@
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-namespace testing_seam {
-// Called by WinMain right after seeding, before the window is shown; null in the program.
-extern void (*afterSeeding)();
-}  // namespace testing_seam

@@ -1,6 +1,6 @@
 #include "habitat/organism.h"
 #include "platform/random.h"
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 TEST(Organism, GenesAreReadFromTheDrawnFields) {
-  platform::ScriptedDraws script{9, 10, 11, 12};  // fields 1, 2, 3, 4
+  platform::testing::ScriptedDraws script{9, 10, 11, 12};  // fields 1, 2, 3, 4
   Organism o(1, 2, 3, 4);
   EXPECT_EQ(script.remaining(), 0u);
   EXPECT_EQ(o.genome.bits, 668u);
@@ -40,7 +40,7 @@ TEST(Organism, ConstructorsDrawTheirGenesInOrder) {
   EXPECT_EQ(platform::drawCount() - before, 19u);
 
   // Draw k of a carnivore lands in its place: organism genes, direction genes, speed, kind genes.
-  platform::ScriptedDraws script{1, 2, 3, 4, 0, 1, 2, 3, 4, 5, 6, 7, 5, 17, 18, 19, 20, 21, 22};
+  platform::testing::ScriptedDraws script{1, 2, 3, 4, 0, 1, 2, 3, 4, 5, 6, 7, 5, 17, 18, 19, 20, 21, 22};
   Carnivore scripted(0, 0, 0, 1);
   EXPECT_EQ(scripted.genome.bits, 01234u);
   EXPECT_EQ(scripted.animalGenome.bits, 001234567u * 8 + 5);
@@ -109,7 +109,7 @@ TEST(Organism, KindIsTheExactDynamicType) {
 }
 
 TEST(Organism, PrintGenesWritesEachGenomeLine) {
-  platform::ScriptedDraws script{0, 0, 0, 5};
+  platform::testing::ScriptedDraws script{0, 0, 0, 5};
   Organism o(0, 0, 0, 1);
   testing::internal::CaptureStdout();
   o.printGenes();

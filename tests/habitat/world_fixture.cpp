@@ -10,6 +10,7 @@
 #include "habitat/seeding.h"
 #include "habitat/upkeep.h"
 #include "platform/win32_testing.h"
+#include "habitat/organism_memory_testing.h"
 
 #include <algorithm>
 #include <utility>
@@ -124,7 +125,7 @@ void freeAllOrganisms() {
   freeList(living);
   freeList(inn);
   freeList(newborns);
-  testing_seam::releaseOrganismMemory();
+  habitat::testing::releaseOrganismMemory();
 }
 
 Genome organismGenome(int32_t metabolism, int32_t intake, int32_t yield, int32_t maturity) {

@@ -2,6 +2,7 @@
 
 #include "records/local_time.h"
 #include "records/snapshot.h"
+#include "records/local_time_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ void writeFile(const std::filesystem::path& path, const std::string& content) {
 void fixUtcClock(std::time_t t) {
   setenv("TZ", "UTC", 1);
   tzset();
-  testing_seam::fixClock(t);
+  records::testing::fixClock(t);
 }
 
 std::string listing(const std::filesystem::path& path, int32_t* result) {

@@ -6,6 +6,7 @@
 #include "bench/options.h"
 #include "bench/phase_clock.h"
 #include "display/drawing.h"
+#include "display/main_window.h"
 #include "display/simulation.h"
 #include "display/statistics.h"
 #include "display/window.h"
@@ -28,16 +29,8 @@ namespace {
 bool createWindow() {
   // With a display in the environment the platform layer would open a real window.
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(variable);
-  WNDCLASSA windowClass{};
-  windowClass.style = CS_OWNDC;
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
-  windowClass.lpszClassName = "Terrivale";
-  if (RegisterClassA(&windowClass) == 0) return false;
-  mainWindow = CreateWindowExA(0, "Terrivale", "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905,
-                               715, nullptr, nullptr, nullptr, nullptr);
-  return mainWindow != nullptr && nutrients != nullptr;
+  return registerMainWindowClass(nullptr, windowProc) && createMainWindow(nullptr) != nullptr &&
+         nutrients != nullptr;
 }
 
 // The generation with the most breeding draws, kept for the draws-alone replay.

@@ -1,6 +1,7 @@
 #include "habitat/organism_memory.h"
 
 #include "habitat/organism.h"
+#include "habitat/organism_memory_testing.h"
 
 #include <sys/mman.h>
 
@@ -49,7 +50,7 @@ bool mapRegion(std::size_t bytes) {
 
 }  // namespace
 
-void testing_seam::failOrganismMemoryAt(int64_t n) { failCountdown = n; }
+void habitat::testing::failOrganismMemoryAt(int64_t n) { failCountdown = n; }
 
 void* obtainOrganismMemory(std::size_t bytes) {
   if (failCountdown > 0 && --failCountdown == 0) {
@@ -71,7 +72,7 @@ bool isOrganismMemory(const void* p) {
   return false;
 }
 
-void testing_seam::releaseOrganismMemory() {
+void habitat::testing::releaseOrganismMemory() {
   for (const Region& r : regions) munmap(r.mapping, r.mappedBytes);
   regions.clear();
   nextFree = nullptr;

@@ -1,6 +1,6 @@
 // USER on the layer's own windows: classes, creation, showing and painting, the message loop
 // and the window's own device context. Everything works on memory surfaces; where a real
-// display is there, window_sdl.cpp mirrors each window on screen.
+// display is there, the presenter (window_sdl.cpp) mirrors each window on screen.
 #include "platform/window.h"
 
 #include <deque>
@@ -9,9 +9,10 @@
 #include <new>
 
 #include "platform/message_queue.h"
-#include "platform/window_sdl.h"
 
 namespace {
+
+bool displayOpen() { return platform::presenter != nullptr && platform::presenter->displayOpen(); }
 
 struct WindowClass {
   WNDCLASSA fields;
@@ -36,7 +37,7 @@ void chooseDisplayOnce() {
     return;
   chosen = true;
   // With a real display SDL's own handlers turn the signals into its quit event.
-  if (!platform::sdl::openDisplay())
+  if (platform::presenter == nullptr || !platform::presenter->openDisplay())
     platform::messages::catchTerminationSignals();
 }
 
@@ -45,7 +46,7 @@ void destroyWindow(HWND window) {
     return;
   window->visible = false;
   if (window->real != nullptr)
-    platform::sdl::destroyWindow(window);
+    platform::presenter->destroyWindow(window);
   window->procedure(window, WM_DESTROY, 0, 0);
 }
 
@@ -59,6 +60,8 @@ HWND duePaint() {
 }  // namespace
 
 namespace platform {
+
+const Presenter* presenter = nullptr;
 
 void invalidateWindow(HWND window) {
   window->invalid = true;
@@ -79,7 +82,7 @@ void requestCloseOfAllWindows() {
 void resetWindows() {
   for (auto& window : windows())
     if (window->real != nullptr && !window->destroyed)
-      sdl::destroyWindow(window.get());
+      presenter->destroyWindow(window.get());
   windows().clear();
   classes().clear();
   messages::clear();
@@ -123,13 +126,13 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   window->outer = RECT{x, y, x + width, y + height};
   window->icon = windowClass.hIcon;
   window->interfaceThread = std::this_thread::get_id();
-  if (platform::sdl::displayOpen() && !platform::sdl::createWindow(window))
+  if (displayOpen() && !platform::presenter->createWindow(window))
     return nullptr;
   try {
     windows().push_back(std::move(made));
   } catch (const std::bad_alloc&) {
     if (window->real != nullptr)
-      platform::sdl::destroyWindow(window);
+      platform::presenter->destroyWindow(window);
     return nullptr;
   }
   if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
@@ -151,7 +154,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     window->invalid = true;
   if (std::this_thread::get_id() == window->interfaceThread) {
     if (window->real != nullptr)
-      platform::sdl::syncVisibility(window);
+      platform::presenter->syncVisibility(window);
   } else {
     platform::messages::wake();  // the interface thread syncs and paints
   }
@@ -176,8 +179,8 @@ BOOL GetMessageA(MSG* message, HWND, UINT, UINT) {
       *message = MSG{window, WM_PAINT, 0, 0, 0, {}};
       return TRUE;
     }
-    if (platform::sdl::displayOpen())
-      platform::sdl::pumpAndPresent();
+    if (displayOpen())
+      platform::presenter->pumpAndPresent();
     else
       platform::messages::wait();
   }

@@ -289,3 +289,15 @@ void pumpAndPresent() {
 }
 
 }  // namespace platform::sdl
+
+// Installs the presenter during static initialisation. Nothing in the memory core refers to
+// this file, so the target asks the linker for this symbol: every program that links the SDL
+// presenter takes it in, and its windows reach the screen.
+extern const bool sdlPresenterInstalled;
+const bool sdlPresenterInstalled = [] {
+  static constexpr platform::Presenter sdlPresenter{
+      platform::sdl::openDisplay,   platform::sdl::displayOpen,    platform::sdl::createWindow,
+      platform::sdl::syncVisibility, platform::sdl::destroyWindow, platform::sdl::pumpAndPresent};
+  platform::presenter = &sdlPresenter;
+  return true;
+}();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"  // readFile, splitLines and makeWorkDir come with the helper
+
 class ChildProcess {
 public:
   // Starts `argv` in `workDir` with `extraEnv` ("NAME=value") added and DISPLAY removed
@@ -39,8 +41,3 @@ private:
   bool reaped_ = false;
   int lastStatus_ = -1;
 };
-
-// A fresh empty directory under the test temp folder.
-std::string makeWorkDir(const std::string& name);
-std::string readFile(const std::string& path);
-std::vector<std::string> splitLines(const std::string& text);

@@ -3,6 +3,7 @@
 #include "records/local_time.h"
 #include "records/statistics_log.h"
 #include "tests/records/scratch.h"
+#include "records/local_time_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ struct StatisticsLogTest : testing::Test {
     savedGeneration = generation;
   }
   void TearDown() override {
-    testing_seam::unfixClock();
+    records::testing::unfixClock();
     living = saved;
     generation = savedGeneration;
   }
@@ -87,7 +88,7 @@ TEST_F(StatisticsLogTest, LineHasItsSeparatorsAndTwoDigitTime) {
     generation = c.generation;
     setCounts(c.counts[0], c.counts[1], c.counts[2]);
     setAges(c.ages[0], c.ages[1], c.ages[2], c.ages[3], c.ages[4], c.ages[5]);
-    testing_seam::fixClock(c.time);
+    records::testing::fixClock(c.time);
     EXPECT_EQ(appendQuietly(), "");
     EXPECT_EQ(readFile("data.txt"), c.line);
   }

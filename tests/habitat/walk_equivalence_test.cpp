@@ -12,7 +12,7 @@
 #include "habitat/seeding.h"
 #include "habitat/walk_mode.h"
 #include "platform/random.h"
-#include "tests/bench/world_digest.h"
+#include "tests/habitat/world_digest.h"
 #include "tests/habitat/world_fixture.h"
 
 #include <gtest/gtest.h>

@@ -31,11 +31,11 @@ std::string cPattern(const char* format) {
       out += *p;
       continue;
     }
-    std::string spec = "%";
+    std::string conversion = "%";
     bool zeroPad = false;
     for (++p; isFlag(*p); ++p)
       if (*p == '-')
-        spec += '-';
+        conversion += '-';
       else
         zeroPad = true;
     const char* size = p;
@@ -47,8 +47,8 @@ std::string cPattern(const char* format) {
     if (isConversion(*p)) {
       // '0' pads numbers only: the C library leaves it undefined for characters and strings.
       if (zeroPad && *p != 'c' && *p != 's')
-        spec += '0';
-      out += spec + widthAndPrecision + *p;
+        conversion += '0';
+      out += conversion + widthAndPrecision + *p;
     } else if (*p == '\0') {
       break;
     } else {

@@ -101,6 +101,8 @@ bool platform::waitForStartedThreads(DWORD milliseconds) {
   for (const auto& state : running) {
     std::unique_lock lock(state->mutex);
     if (!state->ended.wait_until(lock, deadline, [&] { return state->done; })) return false;
+    // Its procedure has returned; joining lets it finish leaving before the process ends.
+    if (state->thread.joinable()) state->thread.join();
   }
   return true;
 }

@@ -5,8 +5,8 @@
 namespace platform {
 
 // Waits until every thread that CreateThread started and whose handle is still open has
-// returned from its procedure, for at most `milliseconds`; true when all have. Not from one
-// of those threads.
+// returned from its procedure, for at most `milliseconds`, and joins those that have; true
+// when all have. Not from one of those threads.
 bool waitForStartedThreads(DWORD milliseconds);
 
 }  // namespace platform

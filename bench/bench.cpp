@@ -16,6 +16,7 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
 #include "habitat/seeding.h"
+#include "habitat/upkeep.h"
 #include "habitat/walk_mode.h"
 #include "platform/random.h"
 #include "records/snapshot.h"

@@ -31,15 +31,6 @@ bool runPhase(Phase phase) {
 
 }  // namespace
 
-void upkeepAll() {
-  for (cursor = living.all; cursor != nullptr;) {
-    // Take the successor first: a death moves this organism to the inn's lists.
-    Organism* successor = cursor->next;
-    upkeep(windowDC, *cursor);
-    cursor = successor;
-  }
-}
-
 bool aKindRanOut() {
   return living.plantCount <= extinctionLevel || living.herbivoreCount <= extinctionLevel ||
          living.carnivoreCount <= extinctionLevel;

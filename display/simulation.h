@@ -15,8 +15,6 @@ inline constexpr int32_t extinctionLevel = 2;
 DWORD simulationThread(void* parameter);
 
 // The phases the loop runs besides those of the habitat, for tools that time them one by one.
-// Upkeep of every living organism in all-list order, through windowDC.
-void upkeepAll();
 // The end test: a kind (plants, herbivores, carnivores, in that order) at two or fewer.
 bool aKindRanOut();
 

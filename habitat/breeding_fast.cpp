@@ -1,5 +1,7 @@
 #include "habitat/breeding_fast.h"
 
+#include "habitat/all_walk_order.h"
+
 #include "habitat/census.h"
 #include "habitat/fast_remainder.h"
 #include "habitat/newborn_join.h"
@@ -126,6 +128,23 @@ void hintNewbornPlants() {
   for (const Plant* p = newborns.plants; p != nullptr; p = p->nextPlant) plantWalkHint.append(p);
 }
 
+// The newborns join the all list's tail in newborns' order. When newborns holds just this
+// pass's children, that is each kind's children last-born first, the plants (born last) first:
+// the plants' array is still there to give theirs, the animals' kind lists give the few others.
+// Children left waiting by an earlier pass make it walk.
+void hintNewborns() {
+  const auto& plants = section<PlantKind>();
+  if (newborns.plantCount != static_cast<int32_t>(plants.born) ||
+      newborns.herbivoreCount != static_cast<int32_t>(section<HerbivoreKind>().born) ||
+      newborns.carnivoreCount != static_cast<int32_t>(section<CarnivoreKind>().born)) {
+    for (const Organism* o = newborns.all; o != nullptr; o = o->next) allWalkOrder.append(o);
+    return;
+  }
+  for (uint32_t i = plants.born; i > 0; --i) allWalkOrder.append(plants.parents[i - 1]);
+  for (const Herbivore* h = newborns.herbivores; h != nullptr; h = h->nextOfKind) allWalkOrder.append(h);
+  for (const Carnivore* c = newborns.carnivores; c != nullptr; c = c->nextOfKind) allWalkOrder.append(c);
+}
+
 }  // namespace
 
 void forgetIndexedSections() {
@@ -213,6 +232,7 @@ bool joinAfterIndexedSections() {
   countSection<PlantKind>(census, OrganismKind::plant);
   countNewbornsOfThePass(census);
   hintNewbornPlants();
+  hintNewborns();
   appendNewborns(last, lastPlant, lastHerbivore, lastCarnivore);
   census.store();
   return true;

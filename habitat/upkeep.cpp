@@ -1,8 +1,50 @@
 #include "habitat/upkeep.h"
 
 #include "display/drawing.h"
+#include "habitat/all_walk_order.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/organism_kind.h"
 #include "habitat/population.h"
+#include "habitat/seeding.h"
+
+namespace {
+
+// How far ahead of the walk, by the last walk's order, each thing is asked for: an organism's
+// first bytes; its last line when it is an animal (by then its first has come, with its kind);
+// the pixels it will be drawn on, by its place.
+constexpr std::size_t organismAhead = 32;
+constexpr std::size_t animalAhead = 16;
+constexpr std::size_t pixelAhead = 8;
+
+// Inlined by force: left as a call, a function that only prefetches may be dropped.
+[[gnu::always_inline]] inline void askAhead() {
+  if (const Organism* o = allWalkOrder.ahead(organismAhead)) {
+    __builtin_prefetch(o, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Organism) - 1, 1);
+  }
+  if (const Organism* o = allWalkOrder.ahead(animalAhead)) {
+    if (kindOf(*o) != OrganismKind::plant) {
+      __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Organism), 1);
+      __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Animal) - 1, 1);
+    }
+  }
+  if (const Organism* o = allWalkOrder.ahead(pixelAhead)) askForPixel(windowDC, o->x, o->y);
+}
+
+}  // namespace
+
+void upkeepAll() {
+  allWalkOrder.start();
+  for (cursor = living.all; cursor != nullptr;) {
+    // Take the successor first: a death moves this organism to the inn's lists.
+    Organism* successor = cursor->next;
+    if (allWalkOrder.visit(cursor)) askAhead();
+    upkeep(windowDC, *cursor);
+    if (cursor->energy >= 1) allWalkOrder.keep(cursor);
+    cursor = successor;
+  }
+  allWalkOrder.finish();
+}
 
 void upkeep(HDC dc, Organism& organism) {
   organism.energy -= organism.gene(metabolismGene);

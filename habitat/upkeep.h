@@ -4,6 +4,9 @@
 #include "habitat/organism.h"
 #include "platform/win32.h"
 
+// Upkeep of every living organism in all-list order, through windowDC, with cursor on each.
+void upkeepAll();
+
 void upkeep(HDC dc, Organism& organism);
 // kill when an organism is given and its energy is 0 or less.
 void killIfStarved(HDC dc, Organism* organism);

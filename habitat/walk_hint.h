@@ -11,9 +11,9 @@
 //
 // Thread: the simulation thread only; feeding's and breeding's fast walks use it.
 #include "habitat/organism.h"
+#include "habitat/walk_order.h"
 
 #include <cstddef>
-#include <vector>
 
 class PlantWalkHint {
 public:
@@ -22,45 +22,25 @@ public:
 
   // The walk stands on m: asks for the members a few places ahead and notes m for next time.
   void visit(const Plant* m) {
-    if (read_ < known_ && order_[read_] == m) {
-      ++read_;
-    } else if (!find(m)) {
-      lost_ = true;
+    if (order_.visit(m)) {
+      if (const char* next = reinterpret_cast<const char*>(order_.ahead(ahead + 1))) {
+        __builtin_prefetch(next + 24);  // genome, position, energy, age and the plant links
+        __builtin_prefetch(next + 63);
+      }
     }
-    if (!lost_ && read_ + ahead < known_) {
-      const char* next = reinterpret_cast<const char*>(order_[read_ + ahead]);
-      __builtin_prefetch(next + 24);  // genome, position, energy, age and the plant links
-      __builtin_prefetch(next + 63);
-    }
-    if (write_ >= read_) lost_ = true;  // writing on would overwrite what is still to be read
-    if (write_ < order_.size()) order_[write_++] = m;
+    order_.keep(m);
   }
 
   // The walk is over: what it met is the hint for the next one.
-  void finish() { known_ = write_; }
+  void finish() { order_.finish(); }
 
   // The join appends newborn plants at the list's tail, in this order.
-  void append(const Plant* m) {
-    if (known_ < order_.size())
-      order_[known_] = m;
-    else
-      order_.push_back(m);
-    ++known_;
-  }
+  void append(const Plant* m) { order_.append(m); }
 
 private:
   static constexpr std::size_t ahead = 24;
-  static constexpr std::size_t searchLimit = 4096;
 
-  // Looks for m a little further on, past members that left the list; false when it is not
-  // there.
-  bool find(const Plant* m);
-
-  std::vector<const Plant*> order_;
-  std::size_t known_ = 0;  // entries of the last walk (and the newborns after it)
-  std::size_t read_ = 0;
-  std::size_t write_ = 0;
-  bool lost_ = false;
+  WalkOrder<Plant> order_;
 };
 
 extern PlantWalkHint plantWalkHint;

@@ -1,0 +1,85 @@
+#pragma once
+// The order in which the last walk of a list met its members, kept so that the next walk can
+// ask for their memory a few places before it stands on them: following a linked list alone
+// waits for each member in turn. Between two walks a list of the habitat only loses members
+// (eaten, dead) and gains newborns at its tail, which the join appends here too, so the members
+// of the next walk stand here in the same order, with gaps.
+//
+// Only ever a hint: the walk follows the list itself, and where it meets members that are not
+// here in that order it goes on without asking ahead. The order is rewritten in place as the
+// walk goes. Its addresses are never read through but to ask for memory (and, by the upkeep
+// walk, to look at a member's kind and place for that).
+//
+// Thread: the simulation thread only.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+template <class Member>
+class WalkOrder {
+public:
+  // A walk of `members` begins; `capacity` is room for every member there can ever be, taken
+  // once, so that the order never moves (a move would hold the old and the new copy at once);
+  // only the part in use is ever written.
+  void start(std::size_t members, std::size_t capacity) {
+    if (order_.capacity() < capacity) order_.reserve(capacity);
+    if (order_.size() < members) order_.resize(members);
+    read_ = 0;
+    write_ = 0;
+    lost_ = false;
+  }
+
+  // The walk stands on m; false once the order has lost the walk. While true the next members
+  // are ahead(1), ahead(2), ...
+  bool visit(const Member* m) {
+    if (read_ < known_ && order_[read_] == m) {
+      ++read_;
+    } else if (!find(m)) {
+      lost_ = true;
+    }
+    return !lost_;
+  }
+
+  // The member k places past the one stood on, or null when the order ends before it.
+  const Member* ahead(std::size_t k) const { return read_ - 1 + k < known_ ? order_[read_ - 1 + k] : nullptr; }
+
+  // Keeps m, still in the list after its turn, for the next walk.
+  void keep(const Member* m) {
+    if (write_ >= read_) lost_ = true;  // writing on would overwrite what is still to be read
+    if (write_ < order_.size()) order_[write_++] = m;
+  }
+
+  // The walk is over: what it kept is the order for the next one.
+  void finish() { known_ = write_; }
+
+  // The join links m behind the list's tail.
+  void append(const Member* m) {
+    if (known_ < order_.size())
+      order_[known_] = m;
+    else
+      order_.push_back(m);
+    ++known_;
+  }
+
+private:
+  static constexpr std::size_t searchLimit = 4096;
+
+  // Looks for m a little further on, past members that left the list; false when it is not
+  // there.
+  bool find(const Member* m) {
+    if (lost_) return false;
+    const std::size_t limit = std::min(known_, read_ + searchLimit);
+    for (std::size_t i = read_; i < limit; ++i)
+      if (order_[i] == m) {
+        read_ = i + 1;
+        return true;
+      }
+    return false;
+  }
+
+  std::vector<const Member*> order_;
+  std::size_t known_ = 0;  // entries of the last walk (and the newborns after it)
+  std::size_t read_ = 0;
+  std::size_t write_ = 0;
+  bool lost_ = false;
+};

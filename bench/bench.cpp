@@ -5,6 +5,7 @@
 #include "bench/memory_figures.h"
 #include "bench/options.h"
 #include "bench/phase_clock.h"
+#include "bench/phase_floor.h"
 #include "display/drawing.h"
 #include "display/simulation.h"
 #include "display/statistics.h"
@@ -50,6 +51,15 @@ struct BreedingPeak {
   DrawTally tally;
 };
 
+// What the last generation's phases met, for their floors.
+struct LastGeneration {
+  int32_t number = -1;
+  LivingCounts feeding;
+  LivingCounts upkeep;
+  LivingCounts breeding;
+  DrawTally breedingDraws;
+};
+
 struct Phases {
   PhaseTimes fertilise{"fertilise"};
   PhaseTimes feeding{"feeding"};
@@ -59,14 +69,19 @@ struct Phases {
 };
 
 // One generation as the simulation thread runs it, each phase timed.
-void runGeneration(Phases& phases, BreedingPeak& peak) {
+void runGeneration(Phases& phases, BreedingPeak& peak, LastGeneration& last) {
   const int32_t number = generation.load();
+  last.number = number;
   if (number % fertiliseInterval == 0) phases.fertilise.time(fertilise);
+  last.feeding = livingCounts();
   phases.feeding.time([] { feedAll(windowDC); });
+  last.upkeep = livingCounts();
   phases.upkeep.time(upkeepAll);
   phases.statistics.time(showStatistics);
+  last.breeding = livingCounts();
   const uint64_t drawsBefore = platform::drawCount();
   phases.breeding.time(breedAll);
+  last.breedingDraws = breedingDraws;
   const uint64_t draws = platform::drawCount() - drawsBefore;
   std::fprintf(stderr, "gen %d: feeding %.2f ms, upkeep %.2f ms, breeding %.2f ms with %llu draws; then %d plants\n",
                number, phases.feeding.last() * 1e3, phases.upkeep.last() * 1e3, phases.breeding.last() * 1e3,
@@ -85,6 +100,19 @@ void reportBreedingPeak(const BreedingPeak& peak) {
   const ReplayTimes alone = timeTallyDraws(peak.tally);
   std::fprintf(stderr, "  the same draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; breeding / draws = %.2f, %.2f\n",
                alone.plain, alone.run, peak.seconds / alone.plain, peak.seconds / alone.run);
+}
+
+// Each phase of the last generation beside its floor. Feeding draws nothing; upkeep draws one
+// step for each animal; breeding's draws are its tally's (the fast path keeps one).
+void reportFloors(const Phases& phases, const LastGeneration& last) {
+  if (last.number < 0) return;
+  std::fprintf(stderr, "floors at generation %d (the draws in a DrawRun, the walk over an array of the organisms living at the phase's start):\n",
+               last.number);
+  reportFloor(stderr, "feeding", phases.feeding.last(), 0.0, timeArrayWalk(last.feeding));
+  reportFloor(stderr, "upkeep", phases.upkeep.last(), timeStepDraws(int64_t{last.upkeep.herbivores} + last.upkeep.carnivores),
+              timeArrayWalk(last.upkeep));
+  const double breedingDrawsAlone = last.breedingDraws.total() > 0 ? timeTallyDraws(last.breedingDraws).run : 0.0;
+  reportFloor(stderr, "breeding", phases.breeding.last(), breedingDrawsAlone, timeArrayWalk(last.breeding));
 }
 
 }  // namespace
@@ -119,10 +147,11 @@ int main(int argc, char** argv) {
 
   Phases phases;
   BreedingPeak peak;
+  LastGeneration last;
   int32_t ran = 0;
   const auto loopStart = BenchClock::now();
   while (ran < options->generations) {
-    runGeneration(phases, peak);
+    runGeneration(phases, peak, last);
     ++ran;
     if (aKindRanOut()) break;
   }
@@ -157,5 +186,6 @@ int main(int argc, char** argv) {
                seedingAlone.plain, seedingAlone.run, seedingSeconds / seedingAlone.plain,
                seedingSeconds / seedingAlone.run);
   reportBreedingPeak(peak);
+  reportFloors(phases, last);
   return 0;
 }

@@ -3,9 +3,11 @@
 #include "display/drawing.h"
 #include "habitat/all_walk_order.h"
 #include "habitat/nutrient_grid.h"
-#include "habitat/organism_kind.h"
 #include "habitat/population.h"
 #include "habitat/seeding.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -16,16 +18,24 @@ constexpr std::size_t organismAhead = 32;
 constexpr std::size_t animalAhead = 16;
 constexpr std::size_t pixelAhead = 8;
 
+// An organism's first word, its class's dispatch table: the same for every plant. Read as a
+// word, so that a place the order leads to need not hold an organism.
+std::uintptr_t firstWord(const void* p) {
+  std::uintptr_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
 // Inlined by force: left as a call, a function that only prefetches may be dropped.
-[[gnu::always_inline]] inline void askAhead() {
-  if (const Organism* o = allWalkOrder.ahead(organismAhead)) {
+[[gnu::always_inline]] inline void askAhead(std::uintptr_t plantWord) {
+  if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(organismAhead))) {
     __builtin_prefetch(o, 1);
-    __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Organism) - 1, 1);
+    __builtin_prefetch(o + sizeof(Organism) - 1, 1);
   }
-  if (const Organism* o = allWalkOrder.ahead(animalAhead)) {
-    if (kindOf(*o) != OrganismKind::plant) {
-      __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Organism), 1);
-      __builtin_prefetch(reinterpret_cast<const char*>(o) + sizeof(Animal) - 1, 1);
+  if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(animalAhead))) {
+    if (firstWord(o) != plantWord) {
+      __builtin_prefetch(o + sizeof(Organism), 1);
+      __builtin_prefetch(o + sizeof(Animal) - 1, 1);
     }
   }
   if (const Organism* o = allWalkOrder.ahead(pixelAhead)) askForPixel(windowDC, o->x, o->y);
@@ -34,11 +44,12 @@ constexpr std::size_t pixelAhead = 8;
 }  // namespace
 
 void upkeepAll() {
+  const std::uintptr_t plantWord = living.plants != nullptr ? firstWord(living.plants) : 0;
   allWalkOrder.start();
   for (cursor = living.all; cursor != nullptr;) {
     // Take the successor first: a death moves this organism to the inn's lists.
     Organism* successor = cursor->next;
-    if (allWalkOrder.visit(cursor)) askAhead();
+    if (allWalkOrder.visit(cursor)) askAhead(plantWord);
     upkeep(windowDC, *cursor);
     if (cursor->energy >= 1) allWalkOrder.keep(cursor);
     cursor = successor;

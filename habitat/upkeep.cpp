@@ -38,7 +38,14 @@ std::uintptr_t firstWord(const void* p) {
       __builtin_prefetch(o + sizeof(Animal) - 1, 1);
     }
   }
-  if (const Organism* o = allWalkOrder.ahead(pixelAhead)) askForPixel(windowDC, o->x, o->y);
+  if (const Organism* o = allWalkOrder.ahead(pixelAhead)) {
+    askForPixel(windowDC, o->x, o->y);
+    // A plant that its metabolism will starve gives its body to its cell, which stays put.
+    const auto metabolism = static_cast<int32_t>(o->genome.bits >> 9 & 7) + 1;
+    if (o->energy - metabolism < 1 && firstWord(o) == plantWord &&
+        static_cast<uint32_t>(o->x) < fieldWidth && static_cast<uint32_t>(o->y) < fieldHeight)
+      __builtin_prefetch(&nutrients[cellIndex(o->x, o->y)], 1);
+  }
 }
 
 }  // namespace

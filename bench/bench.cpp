@@ -7,22 +7,21 @@
 #include "bench/phase_clock.h"
 #include "bench/phase_floor.h"
 #include "display/drawing.h"
+#include "display/main_window.h"
 #include "display/simulation.h"
 #include "display/statistics.h"
 #include "display/window.h"
-#include "habitat/breeding.h"
 #include "habitat/draw_tally.h"
-#include "habitat/feeding.h"
 #include "habitat/generation.h"
-#include "habitat/nutrient_grid.h"
+#include "habitat/one_generation.h"
 #include "habitat/population.h"
 #include "habitat/seeding.h"
-#include "habitat/upkeep.h"
 #include "habitat/walk_mode.h"
 #include "platform/random.h"
 #include "records/snapshot.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -31,16 +30,8 @@ namespace {
 bool createWindow() {
   // With a display in the environment the platform layer would open a real window.
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(variable);
-  WNDCLASSA windowClass{};
-  windowClass.style = CS_OWNDC;
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
-  windowClass.lpszClassName = "Terrivale";
-  if (RegisterClassA(&windowClass) == 0) return false;
-  mainWindow = CreateWindowExA(0, "Terrivale", "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905,
-                               715, nullptr, nullptr, nullptr, nullptr);
-  return mainWindow != nullptr && nutrients != nullptr;
+  return registerMainWindowClass(nullptr, windowProc) && createMainWindow(nullptr) != nullptr &&
+         nutrients != nullptr;
 }
 
 // The generation with the most breeding draws, kept for the draws-alone replay.
@@ -66,27 +57,47 @@ struct Phases {
   PhaseTimes upkeep{"upkeep"};
   PhaseTimes statistics{"statistics"};
   PhaseTimes breeding{"breeding"};
+
+  PhaseTimes& of(Phase phase) {
+    switch (phase) {
+      case Phase::fertilise: return fertilise;
+      case Phase::feeding: return feeding;
+      case Phase::upkeep: return upkeep;
+      case Phase::statistics: return statistics;
+      case Phase::breeding: return breeding;
+    }
+    return breeding;
+  }
 };
 
-// One generation as the simulation thread runs it, each phase timed.
-void runGeneration(Phases& phases, BreedingPeak& peak, LastGeneration& last) {
+// One generation as the simulation thread runs it, each phase timed and breeding's draws
+// counted.
+GenerationEnd runGeneration(Phases& phases, BreedingPeak& peak, LastGeneration& last) {
   const int32_t number = generation.load();
   last.number = number;
-  if (number % fertiliseInterval == 0) phases.fertilise.time(fertilise);
-  last.feeding = livingCounts();
-  phases.feeding.time([] { feedAll(windowDC); });
-  last.upkeep = livingCounts();
-  phases.upkeep.time(upkeepAll);
-  phases.statistics.time(showStatistics);
-  last.breeding = livingCounts();
-  const uint64_t drawsBefore = platform::drawCount();
-  phases.breeding.time(breedAll);
-  last.breedingDraws = breedingDraws;
-  const uint64_t draws = platform::drawCount() - drawsBefore;
+  uint64_t draws = 0;
+  // The benchmark has no second thread: the update's lines are written at once.
+  const auto statisticsUpdate = +[] {
+    showStatistics();
+    writeStatisticsLines();
+  };
+  const GenerationEnd end = runOneGeneration(statisticsUpdate, [&](Phase phase, auto body) {
+    if (phase == Phase::feeding) last.feeding = livingCounts();
+    if (phase == Phase::upkeep) last.upkeep = livingCounts();
+    if (phase == Phase::breeding) last.breeding = livingCounts();
+    const uint64_t drawsBefore = platform::drawCount();
+    phases.of(phase).time(body);
+    if (phase == Phase::breeding) {
+      draws = platform::drawCount() - drawsBefore;
+      last.breedingDraws = breedingDraws;
+    }
+    return true;
+  });
   std::fprintf(stderr, "gen %d: feeding %.2f ms, upkeep %.2f ms, breeding %.2f ms with %llu draws; then %d plants\n",
                number, phases.feeding.last() * 1e3, phases.upkeep.last() * 1e3, phases.breeding.last() * 1e3,
                static_cast<unsigned long long>(draws), living.plantCount);
   if (draws > peak.draws) peak = {number, phases.breeding.last(), draws, breedingDraws};
+  return end;
 }
 
 void reportBreedingPeak(const BreedingPeak& peak) {
@@ -123,8 +134,17 @@ int main(int argc, char** argv) {
     std::fputs(benchUsage, stderr);
     return 2;
   }
+  // Found out before the run, not after minutes of it.
+  if (!options->snapshot.empty()) {
+    if (const int problem = snapshotPathProblem(options->snapshot)) {
+      std::fprintf(stderr, "terrivale-bench: the snapshot %s cannot be written: %s\n", options->snapshot.c_str(),
+                   std::strerror(problem));
+      std::fputs(benchUsage, stderr);
+      return 2;
+    }
+  }
   const auto processStart = BenchClock::now();
-  walkMode = options->literal ? WalkMode::literal : WalkMode::fast;
+  walkMode = options->plain ? WalkMode::plain : WalkMode::fast;
   if (!createWindow()) {
     std::fputs("terrivale-bench: the window or the grid could not be made\n", stderr);
     return 1;
@@ -143,6 +163,7 @@ int main(int argc, char** argv) {
   const uint64_t seedingDraws = platform::drawCount();
   ShowWindow(mainWindow, SW_SHOWDEFAULT);
   UpdateWindow(mainWindow);  // the first repaint: generation 0's statistics update
+  writeStatisticsLines();
   windowDC = GetDC(mainWindow);
 
   Phases phases;
@@ -151,9 +172,9 @@ int main(int argc, char** argv) {
   int32_t ran = 0;
   const auto loopStart = BenchClock::now();
   while (ran < options->generations) {
-    runGeneration(phases, peak, last);
+    const GenerationEnd end = runGeneration(phases, peak, last);
     ++ran;
-    if (aKindRanOut()) break;
+    if (end == GenerationEnd::aKindRanOut) break;
   }
   const double loopSeconds = secondsSince(loopStart);
   std::fflush(stdout);
@@ -166,7 +187,7 @@ int main(int argc, char** argv) {
   const double processSeconds = secondsSince(processStart);
 
   std::fprintf(stderr, "terrivale-bench: seed %u, %s walks, %d generations\n", options->seed,
-               options->literal ? "plain" : "fast", ran);
+               options->plain ? "plain" : "fast", ran);
   std::fprintf(stderr, "window       %10.4f s  (its creation with the back buffer and the grid)\n", windowSeconds);
   std::fprintf(stderr, "seeding      %10.4f s  (%llu draws; processor %.4f s in the program, %.4f s in the kernel)\n",
                seedingSeconds, static_cast<unsigned long long>(seedingDraws),

@@ -2,6 +2,7 @@
 
 #include "bench/phase_clock.h"
 #include "habitat/fast_remainder.h"
+#include "habitat/genome.h"
 #include "habitat/population.h"
 #include "habitat/seeding.h"
 #include "platform/random.h"
@@ -11,10 +12,10 @@ namespace {
 // Keeps the remainders alive so that the compiler cannot drop the draws.
 volatile uint32_t sink;
 
-template <int Count, int Modulus, class Draw>
+template <GenomeLayout Layout, class Draw>
 uint32_t genes(Draw& draw) {
   uint32_t sum = 0;
-  for (int k = 0; k < Count; ++k) sum += static_cast<uint32_t>(draw() % Modulus);
+  for (int k = 0; k < Layout.count; ++k) sum += static_cast<uint32_t>(draw() % Layout.geneModulus());
   return sum;
 }
 
@@ -31,13 +32,13 @@ double seedingDraws(Draw draw) {
   const auto start = BenchClock::now();
   uint32_t sum = 0;
   for (int32_t i = 0; i < innCapacity.plants; ++i)
-    sum += placement<plantInitialEnergyBound>(draw) + genes<4, 8>(draw) + genes<3, 8>(draw);
+    sum += placement<plantInitialEnergyBound>(draw) + genes<organismLayout>(draw) + genes<plantLayout>(draw);
   for (int32_t i = 0; i < innCapacity.herbivores; ++i)
-    sum += placement<herbivoreInitialEnergyBound>(draw) + genes<4, 8>(draw) + genes<9, 8>(draw) +
-           genes<5, 16>(draw);
+    sum += placement<herbivoreInitialEnergyBound>(draw) + genes<organismLayout>(draw) + genes<animalLayout>(draw) +
+           genes<herbivoreLayout>(draw);
   for (int32_t i = 0; i < innCapacity.carnivores; ++i)
-    sum += placement<carnivoreInitialEnergyBound>(draw) + genes<4, 8>(draw) + genes<9, 8>(draw) +
-           genes<6, 16>(draw);
+    sum += placement<carnivoreInitialEnergyBound>(draw) + genes<organismLayout>(draw) + genes<animalLayout>(draw) +
+           genes<carnivoreLayout>(draw);
   sink = sum;
   return secondsSince(start);
 }

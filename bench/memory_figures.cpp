@@ -1,7 +1,7 @@
 #include "bench/memory_figures.h"
 
 #include "display/drawing.h"
-#include "display/window.h"
+#include "display/main_window.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism.h"
 #include "habitat/seeding.h"

@@ -2,14 +2,10 @@
 
 #include "display/drawing.h"
 #include "display/statistics.h"
-#include "habitat/breeding.h"
-#include "habitat/feeding.h"
-#include "habitat/generation.h"
-#include "habitat/nutrient_grid.h"
-#include "habitat/population.h"
-#include "habitat/seeding.h"
-#include "habitat/upkeep.h"
+#include "habitat/one_generation.h"
 #include "platform/display_lock.h"
+#include "platform/exit_deadline.h"
+#include "platform/message_queue.h"
 
 #include <atomic>
 #include <cstdio>
@@ -20,41 +16,66 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-// Runs one phase under the display lock unless a stop was asked for; false when stopping.
-template <class Phase>
-bool runPhase(Phase phase) {
-  if (stopRequested.load()) return false;
-  std::lock_guard hold(platform::displayLock());
-  phase();
+// A closed window, or a signal, which may have come before the window could be closed.
+bool endRequested() { return stopRequested.load() || platform::messages::terminationSignalled(); }
+
+// Runs a phase unless the run is to end; false when ending. The drawing phases run under the
+// display lock, so a repaint waits at most one phase; fertilise draws nothing on screen and
+// reads the atomic generation number. Lines the phase (or a repaint meanwhile) queued are
+// written once the lock is let go.
+bool runPhase(Phase phase, auto body) {
+  if (endRequested()) return false;
+  if (phase == Phase::fertilise) {
+    body();
+    return true;
+  }
+  {
+    std::unique_lock hold(platform::displayLock());
+    // A repaint since the last phase queued its line: it comes out before anything this phase
+    // prints (an empty inn's message), as it would have had it been written at once.
+    while (statisticsLinesQueued()) {
+      hold.unlock();
+      writeStatisticsLines();
+      if (endRequested()) return false;
+      hold.lock();
+    }
+    body();
+  }
+  writeStatisticsLines();
   return true;
+}
+
+// The orderly end: the last queued lines out, then nothing is left that could block.
+DWORD stopped() {
+  writeStatisticsLines();
+  platform::cancelExitDeadline();
+  return 0;
 }
 
 }  // namespace
 
-bool aKindRanOut() {
-  return living.plantCount <= extinctionLevel || living.herbivoreCount <= extinctionLevel ||
-         living.carnivoreCount <= extinctionLevel;
+void requestSimulationStop() {
+  stopRequested.store(true);
+  platform::armExitDeadline();
 }
-
-void requestSimulationStop() { stopRequested.store(true); }
 
 DWORD simulationThread(void*) {
   {
     std::lock_guard hold(platform::displayLock());
     windowDC = GetDC(mainWindow);
   }
+  writeStatisticsLines();  // the first repaint's: the interface thread writes none
   for (;;) {
-    if (stopRequested.load()) return 0;
-    // fertilise draws nothing on screen and reads the atomic generation number.
-    if (generation.load() % fertiliseInterval == 0) fertilise();
-    if (!runPhase([] { feedAll(windowDC); })) return 0;
-    if (!runPhase(upkeepAll)) return 0;
-    if (!runPhase(showStatistics)) return 0;
-    if (!runPhase(breedAll)) return 0;
-    if (aKindRanOut()) break;
+    if (endRequested()) return stopped();
+    const GenerationEnd end = runOneGeneration(showStatistics, [](Phase phase, auto body) { return runPhase(phase, body); });
+    if (end == GenerationEnd::stopped) return stopped();
+    if (end == GenerationEnd::aKindRanOut) break;
   }
-  // Hold the lock to the end so that no repaint's line is cut off by the exit.
+  writeStatisticsLines();
+  // Hold the lock to the end so that no repaint comes after the last lines are written; only
+  // one that came in since is left to write under it.
   platform::displayLock().lock();
+  writeStatisticsLines();
   ReleaseDC(mainWindow, windowDC);
   std::fflush(stdout);
   std::cout.flush();

@@ -6,6 +6,9 @@
 #include "records/statistics_log.h"
 
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -43,18 +46,34 @@ void drawPanel(HDC dc, int32_t left, int32_t top) {
   }
 }
 
-void writeConsoleLine() {
-  std::printf("gen %d  ", generation.load());
-  std::printf("carn %d  ", living.carnivoreCount);
-  std::printf("%d  ", living.carnivoreMaxAge);
-  std::printf("%d  ", living.carnivoreMeanAge);
-  std::printf("herb %d  ", living.herbivoreCount);
-  std::printf("%d  ", living.herbivoreMaxAge);
-  std::printf("%d  ", living.herbivoreMeanAge);
-  std::printf("plant %d ", living.plantCount);
-  std::printf("%d ", living.plantMaxAge);
-  std::printf("%d\n", living.plantMeanAge);
-  std::fflush(stdout);  // a watcher through a pipe sees each line as it comes
+// The ten writes of the console line, as one text.
+std::string consoleLine() {
+  char text[160];
+  std::snprintf(text, sizeof text, "gen %d  carn %d  %d  %d  herb %d  %d  %d  plant %d %d %d\n", generation.load(),
+                living.carnivoreCount, living.carnivoreMaxAge, living.carnivoreMeanAge, living.herbivoreCount,
+                living.herbivoreMaxAge, living.herbivoreMeanAge, living.plantCount, living.plantMaxAge,
+                living.plantMeanAge);
+  return text;
+}
+
+// One update's two lines, in the order they are written.
+struct UpdateLines {
+  std::string console;
+  std::string log;
+};
+
+// Updates queue their lines here under the display lock, so the queue's order is theirs.
+// `queueMutex` is a leaf, held only to push or pop; `writerMutex` keeps one writer at a time,
+// so the lines leave in the queue's order.
+struct PendingLines {
+  std::mutex queueMutex;
+  std::deque<UpdateLines> lines;
+  std::mutex writerMutex;
+};
+
+PendingLines& pending() {
+  static auto* instance = new PendingLines;  // never destroyed: ExitProcess may come mid-write
+  return *instance;
 }
 
 }  // namespace
@@ -68,9 +87,35 @@ void showStatistics() {
   drawPanel(dc, left, top);
   SelectObject(bufferDC, bufferBitmap);
   drawPanel(bufferDC, left, top);
-  writeConsoleLine();
+  std::string console = consoleLine();
   ShowWindow(mainWindow, SW_SHOW);
   ReleaseDC(mainWindow, dc);
-  appendLogLine();
+  {
+    std::lock_guard hold(pending().queueMutex);
+    pending().lines.push_back({std::move(console), formatLogLine()});
+  }
   generation.fetch_add(1);
+}
+
+bool statisticsLinesQueued() {
+  PendingLines& all = pending();
+  std::lock_guard hold(all.queueMutex);
+  return !all.lines.empty();
+}
+
+void writeStatisticsLines() {
+  PendingLines& all = pending();
+  std::lock_guard writing(all.writerMutex);
+  for (;;) {
+    UpdateLines next;
+    {
+      std::lock_guard hold(all.queueMutex);
+      if (all.lines.empty()) return;
+      next = std::move(all.lines.front());
+      all.lines.pop_front();
+    }
+    std::fputs(next.console.c_str(), stdout);
+    std::fflush(stdout);  // a watcher through a pipe sees each line as it comes
+    logFile.append(next.log);
+  }
 }

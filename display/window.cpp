@@ -1,31 +1,26 @@
 #include "display/window.h"
 
 #include "display/drawing.h"
+#include "display/main_window.h"
 #include "display/simulation.h"
 #include "display/statistics.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/seeding.h"
 #include "platform/display_lock.h"
 #include "platform/random.h"
+#include "display/window_testing.h"
 
 #include <cstdio>
 #include <mutex>
 
-void (*testing_seam::afterSeeding)() = nullptr;
+void (*display::testing::afterSeeding)() = nullptr;
 
 namespace {
 
-constexpr char className[] = "Terrivale";
 constexpr char memoryMessage[] = "error, not enough memory available\n";
 
 void onCreate(HWND window) {
-  windowDC = GetDC(window);
-  bufferDC = CreateCompatibleDC(windowDC);
-  bufferBitmap = CreateCompatibleBitmap(windowDC, bufferWidth, bufferHeight);
-  SelectObject(bufferDC, bufferBitmap);
-  // 741 rows reach past the bitmap's 605: the bitmap bounds the fill.
-  PatBlt(bufferDC, 0, 0, 900, 741, BLACKNESS);
-  ReleaseDC(window, windowDC);
+  createBackBuffer(window);
   if (!allocateNutrients()) std::fputs(memoryMessage, stdout);
 }
 
@@ -67,20 +62,9 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showCommand) {
-  if (previousInstance == nullptr) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(iconResource));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetStockObject(WHITE_BRUSH);
-    windowClass.lpszClassName = className;
-    if (RegisterClassA(&windowClass) == 0) return failStart("error, the window class could not be registered\n");
-  }
-  mainWindow = CreateWindowExA(0, className, "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905,
-                               715, nullptr, nullptr, instance, nullptr);
-  if (mainWindow == nullptr) return failStart("error, the window could not be created\n");
+  if (previousInstance == nullptr && !registerMainWindowClass(instance, windowProc))
+    return failStart("error, the window class could not be registered\n");
+  if (createMainWindow(instance) == nullptr) return failStart("error, the window could not be created\n");
   // The grid's message was printed at creation; nothing can run without the grid.
   if (nutrients == nullptr) return 1;
 
@@ -90,12 +74,15 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int showComma
     case SeedResult::noGrid: return 1;
     case SeedResult::noMemory: return failStart(memoryMessage);
   }
-  if (testing_seam::afterSeeding != nullptr) testing_seam::afterSeeding();
+  if (display::testing::afterSeeding != nullptr) display::testing::afterSeeding();
 
   ShowWindow(mainWindow, showCommand);
   UpdateWindow(mainWindow);
   HANDLE thread = CreateThread(nullptr, 0, simulationThread, nullptr, 0, nullptr);
-  if (thread == nullptr) return failStart("error, the simulation thread could not be started\n");
+  if (thread == nullptr) {
+    writeStatisticsLines();  // the first repaint's, which that thread would have written
+    return failStart("error, the simulation thread could not be started\n");
+  }
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) != 0) {

@@ -10,12 +10,3 @@
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-inline constexpr int iconResource = 101;
-inline constexpr int bufferWidth = 905;
-inline constexpr int bufferHeight = 605;
-
-namespace testing_seam {
-// Called by WinMain right after seeding, before the window is shown; null in the program.
-extern void (*afterSeeding)();
-}  // namespace testing_seam

@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "records/local_time.h"
 #include "records/snapshot.h"
+#include "records/local_time_testing.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("TZ", "UTC", 1);
-  testing_seam::fixClock(9 * 3600 + 5 * 60 + 3);
+  records::testing::fixClock(9 * 3600 + 5 * 60 + 3);
   for (int32_t i = 0; i < usedCells; ++i) nutrients[i] = i % 997 == 0 ? 15000 + i % 89 : initialNutrients - i % 7;
   generation = 57;
   const std::string dir = argv[1];

@@ -8,6 +8,7 @@
 // takes its grid from the heap as in the program (fuzz.sh runs the seeds so).
 #include "habitat/nutrient_grid.h"
 #include "records/snapshot.h"
+#include "records/snapshot_testing.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (memoryFile < 0 || std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
   memoryFileName = "/proc/self/fd/" + std::to_string(memoryFile);
   const char* heap = std::getenv("SNAPSHOT_FUZZ_HEAP_GRID");
-  if (heap == nullptr || std::strcmp(heap, "1") != 0) testing_seam::setSnapshotGridSource(obtainSharedGrid, releaseSharedGrid);
+  if (heap == nullptr || std::strcmp(heap, "1") != 0) records::testing::setSnapshotGridSource(obtainSharedGrid, releaseSharedGrid);
   return 0;
 }
 

@@ -5,8 +5,5 @@
 AllWalkOrder allWalkOrder;
 
 void AllWalkOrder::start() {
-  const auto count = [](const Population& p) {
-    return static_cast<std::size_t>(p.plantCount) + p.herbivoreCount + p.carnivoreCount;
-  };
-  WalkOrder<Organism>::start(count(living), count(living) + count(inn) + count(newborns));
+  WalkOrder<Organism>::start(static_cast<std::size_t>(living.plantCount) + living.herbivoreCount + living.carnivoreCount);
 }

@@ -8,6 +8,7 @@ class AllWalkOrder : public WalkOrder<Organism> {
 public:
   // A walk of living's all list begins.
   void start();
+  using WalkOrder<Organism>::start;
 };
 
 extern AllWalkOrder allWalkOrder;

@@ -45,22 +45,23 @@ struct PlantGenes {
 
 // An animal child crosses the animal genome (27 bits) and its kind genome.
 template <class T, T* Population::*Head, int32_t Population::*Count, void (Population::*Unlink)(T*),
-          void (Population::*Push)(T*), int32_t KindLength>
+          void (Population::*Push)(T*), GenomeLayout KindLayout>
 struct AnimalKind : KindList<T, Head, Count, &T::nextOfKind, Unlink, Push> {
   using Genes = AnimalGenes;
   static Genes genesOf(const T& m) { return {m.genome.bits, m.animalGenome.bits, m.kindGenome.bits}; }
   static void inherit(T& child, const T& parent, const Genes& partner) {
-    child.animalGenome = {crossover(parent.animalGenome, {partner.animal, 27}), 27};
-    child.kindGenome = {crossover(parent.kindGenome, {partner.kind, KindLength}), KindLength};
+    child.animalGenome = animalLayout.of(crossover(parent.animalGenome, animalLayout.of(partner.animal)));
+    child.kindGenome = KindLayout.of(crossover(parent.kindGenome, KindLayout.of(partner.kind)));
   }
-  static constexpr int32_t cutLengths[] = {12, 27, KindLength};  // one cut per genome, by its length
+  // One cut per genome, by its length.
+  static constexpr int32_t cutLengths[] = {organismLayout.length(), animalLayout.length(), KindLayout.length()};
 };
 
 // What differs between the three sections: the list, the least energy of a parent, the scatter
 // of a child around its parent (rand() % scatterRange - scatterShift on each axis: not
 // centred), the genomes a child inherits and how it mutates.
 struct CarnivoreKind : AnimalKind<Carnivore, &Population::carnivores, &Population::carnivoreCount,
-                                  &Population::unlinkCarnivore, &Population::pushCarnivore, 24> {
+                                  &Population::unlinkCarnivore, &Population::pushCarnivore, carnivoreLayout> {
   static constexpr int32_t breedEnergy = carnivoreBreedEnergy;
   static constexpr int32_t scatterRange = 11;
   static constexpr int32_t scatterShift = 6;
@@ -73,7 +74,7 @@ struct CarnivoreKind : AnimalKind<Carnivore, &Population::carnivores, &Populatio
 };
 
 struct HerbivoreKind : AnimalKind<Herbivore, &Population::herbivores, &Population::herbivoreCount,
-                                  &Population::unlinkHerbivore, &Population::pushHerbivore, 20> {
+                                  &Population::unlinkHerbivore, &Population::pushHerbivore, herbivoreLayout> {
   static constexpr int32_t breedEnergy = herbivoreBreedEnergy;
   static constexpr int32_t scatterRange = 7;
   static constexpr int32_t scatterShift = 4;
@@ -96,14 +97,15 @@ struct PlantKind : KindList<Plant, &Population::plants, &Population::plantCount,
   using Genes = PlantGenes;
   static Genes genesOf(const Member& m) { return {m.genome.bits, m.plantGenome.bits}; }
   static void inherit(Member& child, const Member& parent, const Genes& partner) {
-    child.plantGenome = {crossover(parent.plantGenome, {partner.plant, 9}), 9};
+    child.plantGenome = plantLayout.of(crossover(parent.plantGenome, plantLayout.of(partner.plant)));
   }
   static void mutateChild(Member& child) {
     if (platform::rand() % 1000 < 20) mutateTallied(child.genome);
     if (platform::rand() % 1000 < 50) mutateTallied(child.plantGenome);
   }
   static constexpr int32_t mutationDecisions = 2;
-  static constexpr int32_t cutLengths[] = {12, 9};  // one cut per genome, by its length
+  // One cut per genome, by its length.
+  static constexpr int32_t cutLengths[] = {organismLayout.length(), plantLayout.length()};
 };
 
 // What a section drew, for breedingDraws: the partner walks' draws, the births that drew their
@@ -146,7 +148,7 @@ bool giveBirth(typename Kind::Member& parent, const typename Kind::Genes& partne
   child->age = 1;
   child->energy = e / 3;
   Kind::push(newborns, child);
-  child->genome = {crossover(parent.genome, {partner.genome, 12}), 12};
+  child->genome = organismLayout.of(crossover(parent.genome, organismLayout.of(partner.genome)));
   Kind::inherit(*child, parent, partner);
   Kind::mutateChild(*child);
   ++draws.born;

@@ -35,7 +35,7 @@ typename Kind::Member* pickPartner(typename Kind::Member*& cursor, SectionDraws&
 
 // False when a birth found the inn empty: the pass ends there.
 template <class Kind>
-bool breedSectionLiteral(SectionDraws& draws) {
+bool breedSectionPlain(SectionDraws& draws) {
   auto* cursor = Kind::head(living);
   for (auto* parent = cursor; parent != nullptr; parent = Kind::next(parent)) {
     if (!mayBreed<Kind>(*parent)) continue;
@@ -46,10 +46,9 @@ bool breedSectionLiteral(SectionDraws& draws) {
 }
 
 template <class Kind>
-bool breedSection() {
+bool breedSection(SectionSeen<Kind>& seen) {
   SectionDraws draws;
-  const bool completed = walkMode == WalkMode::fast && indexSection<Kind>() ? breedIndexedSection<Kind>(draws)
-                                                                            : breedSectionLiteral<Kind>(draws);
+  const bool completed = walkMode == WalkMode::fast ? breedSectionFast<Kind>(seen, draws) : breedSectionPlain<Kind>(draws);
   tally<Kind>(draws);
   return completed;
 }
@@ -58,17 +57,15 @@ bool breedSection() {
 
 void breedAll() {
   breedingDraws.clear();
-  forgetIndexedSections();
-  if (!breedSection<CarnivoreKind>()) return;
-  if (!breedSection<HerbivoreKind>()) return;
-  if (!breedSection<PlantKind>()) return;
-  if (newborns.all == nullptr || !joinAfterIndexedSections()) joinNewborns();
+  FastPassSeen seen;
+  if (!breedSection<CarnivoreKind>(seen.carnivores)) return;
+  if (!breedSection<HerbivoreKind>(seen.herbivores)) return;
+  if (!breedSection<PlantKind>(seen.plants)) return;
+  if (newborns.all == nullptr) return;
+  if (walkMode == WalkMode::fast)
+    joinAfterFastPass(seen);
+  else
+    joinNewbornsPlain();
 }
 
-void joinNewborns() {
-  if (newborns.all == nullptr) return;
-  if (walkMode == WalkMode::literal)
-    joinNewbornsLiteral();
-  else
-    joinNewbornsWalking();
-}
+void joinNewborns() { joinNewbornsPlain(); }

@@ -1,7 +1,6 @@
 #include "habitat/breeding_fast.h"
 
 #include "habitat/all_walk_order.h"
-
 #include "habitat/census.h"
 #include "habitat/fast_remainder.h"
 #include "habitat/newborn_join.h"
@@ -9,6 +8,7 @@
 #include "habitat/phase_scratch.h"
 #include "habitat/walk_hint.h"
 
+#include <algorithm>
 #include <cassert>
 #include <type_traits>
 
@@ -30,27 +30,34 @@
 namespace breeding_detail {
 namespace {
 
-// What a section saw of its kind list; its arrays live in the phase scratch until the next
-// section begins.
+// A fast section's arrays, in a layout of the phase scratch that lives as long as the section:
+// every member's genome words and the candidates that breed, in list order.
 template <class Kind>
-struct IndexedSection {
-  bool indexed = false;
-  typename Kind::Genes* genes = nullptr;  // every member's genome words, in list order
-  // The candidates that breed, in list order. Each birth's child takes the place of a
-  // candidate already done with, so that the first `born` places hold the children in order.
-  typename Kind::Member** parents = nullptr;
-  uint32_t size = 0;
+struct SectionArrays {
+  explicit SectionArrays(std::size_t capacity);
+  SectionArrays(const SectionArrays&) = delete;
+  SectionArrays& operator=(const SectionArrays&) = delete;
+  ~SectionArrays() { assert(phaseScratch().holds(layout)); }  // no other layout took the scratch meanwhile
+
+  static constexpr std::size_t bytesFor(std::size_t capacity) {
+    return PhaseScratch::bytesFor<typename Kind::Genes>(capacity) +
+           PhaseScratch::bytesFor<typename Kind::Member*>(capacity);
+  }
+
+  uint64_t layout;
+  typename Kind::Genes* genes;
+  // Each birth's child takes the place of a candidate already done with, so that the first
+  // `born` places hold the children in order.
+  typename Kind::Member** parents;
   uint32_t parentCount = 0;
-  typename Kind::Member* tail = nullptr;
-  int32_t maxAge = 0;
-  int64_t ageSum = 0;
-  uint32_t born = 0;  // children the section put into newborns
 };
 
 template <class Kind>
-IndexedSection<Kind>& section() {
-  static IndexedSection<Kind> s;
-  return s;
+SectionArrays<Kind>::SectionArrays(std::size_t capacity) {
+  PhaseScratch& scratch = phaseScratch();
+  layout = scratch.begin(bytesFor(capacity));
+  genes = scratch.take<typename Kind::Genes>(capacity);
+  parents = scratch.take<typename Kind::Member*>(capacity);
 }
 
 // The prefetch helpers are inlined by force: left as calls, the compiler takes a function that
@@ -66,7 +73,7 @@ IndexedSection<Kind>& section() {
 // the next parent's cell, and the next child (the inn's head once this child has left) with
 // its neighbours in the inn's lists, which its unlink writes to.
 template <class Kind>
-[[gnu::always_inline]] inline void prefetchNextBirths(const IndexedSection<Kind>& s, uint32_t next) {
+[[gnu::always_inline]] inline void prefetchNextBirths(const SectionArrays<Kind>& s, uint32_t next) {
   if (next + 1 < s.parentCount) prefetchOrganism(s.parents[next + 1]);
   if (next < s.parentCount) __builtin_prefetch(&nutrients[cellIndex(s.parents[next]->x, s.parents[next]->y)]);
   if (const auto* child = Kind::head(inn)) {
@@ -98,17 +105,16 @@ uint32_t advanceCursor(uint32_t cursor, uint32_t steps, uint32_t size) {
 }
 
 template <class Kind>
-void countSection(CensusTally& census, OrganismKind kind) {
-  const auto& s = section<Kind>();
+void countSection(CensusTally& census, OrganismKind kind, const SectionSeen<Kind>& s) {
   census.countKind(kind, static_cast<int32_t>(s.size), s.maxAge, s.ageSum);
 }
 
 // When newborns holds just this pass's children, each of age 1 since its birth, they count
 // without a walk; children left waiting by an earlier pass make it walk.
-void countNewbornsOfThePass(CensusTally& census) {
-  const auto born = [](const auto& s) { return static_cast<int32_t>(s.born); };
-  if (newborns.plantCount != born(section<PlantKind>()) || newborns.herbivoreCount != born(section<HerbivoreKind>()) ||
-      newborns.carnivoreCount != born(section<CarnivoreKind>())) {
+void countNewbornsOfThePass(CensusTally& census, const FastPassSeen& seen) {
+  if (newborns.plantCount != static_cast<int32_t>(seen.plants.born) ||
+      newborns.herbivoreCount != static_cast<int32_t>(seen.herbivores.born) ||
+      newborns.carnivoreCount != static_cast<int32_t>(seen.carnivores.born)) {
     countNewborns(census);
     return;
   }
@@ -117,75 +123,62 @@ void countNewbornsOfThePass(CensusTally& census) {
   census.countKind(OrganismKind::plant, newborns.plantCount, 1, newborns.plantCount);
 }
 
-// The newborn plants join the plant list's tail in newborns' order: this pass's children
-// last-born first, then any left waiting by an earlier pass.
-void hintNewbornPlants() {
-  const auto& s = section<PlantKind>();
-  if (newborns.plantCount == static_cast<int32_t>(s.born)) {
-    for (uint32_t i = s.born; i > 0; --i) plantWalkHint.append(s.parents[i - 1]);
+// The newborn plants will join the plant list's tail in newborns' order: this pass's children
+// last-born first, then any left waiting by an earlier pass. Plants breed last, so once their
+// section has completed nothing changes newborns before the join. Born last, they also head
+// newborns' all list: the upkeep walk's order takes them here, while their array is there.
+void hintNewbornPlants(const SectionArrays<PlantKind>& arrays, uint32_t born) {
+  if (newborns.plantCount == static_cast<int32_t>(born)) {
+    for (uint32_t i = born; i > 0; --i) plantWalkHint.append(arrays.parents[i - 1]);
+    for (uint32_t i = born; i > 0; --i) allWalkOrder.append(arrays.parents[i - 1]);
     return;
   }
   for (const Plant* p = newborns.plants; p != nullptr; p = p->nextPlant) plantWalkHint.append(p);
 }
 
 // The newborns join the all list's tail in newborns' order. When newborns holds just this
-// pass's children, that is each kind's children last-born first, the plants (born last) first:
-// the plants' array is still there to give theirs, the animals' kind lists give the few others.
-// Children left waiting by an earlier pass make it walk.
-void hintNewborns() {
-  const auto& plants = section<PlantKind>();
-  if (newborns.plantCount != static_cast<int32_t>(plants.born) ||
-      newborns.herbivoreCount != static_cast<int32_t>(section<HerbivoreKind>().born) ||
-      newborns.carnivoreCount != static_cast<int32_t>(section<CarnivoreKind>().born)) {
-    for (const Organism* o = newborns.all; o != nullptr; o = o->next) allWalkOrder.append(o);
+// pass's children, that is each kind's children last-born first, the plants (born last) first,
+// which hintNewbornPlants gave: the animals' kind lists give the few others. Children left
+// waiting by an earlier pass make it walk, past the plants already given.
+void hintNewbornAnimals(const FastPassSeen& seen) {
+  const bool plantsGiven = newborns.plantCount == static_cast<int32_t>(seen.plants.born);
+  if (plantsGiven && newborns.herbivoreCount == static_cast<int32_t>(seen.herbivores.born) &&
+      newborns.carnivoreCount == static_cast<int32_t>(seen.carnivores.born)) {
+    for (const Herbivore* h = newborns.herbivores; h != nullptr; h = h->nextOfKind) allWalkOrder.append(h);
+    for (const Carnivore* c = newborns.carnivores; c != nullptr; c = c->nextOfKind) allWalkOrder.append(c);
     return;
   }
-  for (uint32_t i = plants.born; i > 0; --i) allWalkOrder.append(plants.parents[i - 1]);
-  for (const Herbivore* h = newborns.herbivores; h != nullptr; h = h->nextOfKind) allWalkOrder.append(h);
-  for (const Carnivore* c = newborns.carnivores; c != nullptr; c = c->nextOfKind) allWalkOrder.append(c);
+  uint32_t skip = plantsGiven ? seen.plants.born : 0;
+  for (const Organism* o = newborns.all; o != nullptr; o = o->next) {
+    if (skip > 0)
+      --skip;
+    else
+      allWalkOrder.append(o);
+  }
 }
 
-}  // namespace
-
-void forgetIndexedSections() {
-  section<CarnivoreKind>().indexed = false;
-  section<HerbivoreKind>().indexed = false;
-  section<PlantKind>().indexed = false;
-}
-
+// Walks living's list of the kind into the arrays and what the join needs into `seen`.
 template <class Kind>
-bool indexSection() {
-  auto& s = section<Kind>();
-  s = {};
-  const auto capacity = static_cast<std::size_t>(Kind::count(living));
-  PhaseScratch& scratch = phaseScratch();
-  if (!scratch.begin(PhaseScratch::bytesFor<typename Kind::Genes>(capacity) +
-                     PhaseScratch::bytesFor<typename Kind::Member*>(capacity)))
-    return false;
-  s.genes = scratch.take<typename Kind::Genes>(capacity);
-  s.parents = scratch.take<typename Kind::Member*>(capacity);
+void indexSection(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, std::size_t capacity) {
   constexpr bool plants = std::is_same_v<Kind, PlantKind>;
   if constexpr (plants) plantWalkHint.start(capacity);
   for (auto* m = Kind::head(living); m != nullptr; m = Kind::next(m)) {
-    assert(s.size < capacity);  // the list is as long as its count
+    assert(seen.size < capacity);  // the list is as long as its count
     if constexpr (plants) plantWalkHint.visit(m);
     if (mayBreed<Kind>(*m)) s.parents[s.parentCount++] = m;
-    s.genes[s.size++] = Kind::genesOf(*m);
-    s.tail = m;
-    if (m->age > s.maxAge) s.maxAge = m->age;
-    s.ageSum += m->age;
+    s.genes[seen.size++] = Kind::genesOf(*m);
+    seen.tail = m;
+    if (m->age > seen.maxAge) seen.maxAge = m->age;
+    seen.ageSum += m->age;
   }
   if constexpr (plants) plantWalkHint.finish();
-  s.indexed = true;
-  return true;
 }
 
 template <class Kind>
-bool breedIndexedSection(SectionDraws& draws) {
-  auto& s = section<Kind>();
+bool breedFromArrays(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, SectionDraws& draws) {
   const int32_t count = Kind::count(living);
   if (s.parentCount == 0 || count <= 1) return true;  // a kind alone has nobody to breed with
-  assert(s.size >= 2);  // the count is the list's length
+  assert(seen.size >= 2);  // the count is the list's length
   const FastRemainder byCount(static_cast<uint32_t>(count));
   prefetchNextBirths<Kind>(s, 0);
   uint32_t cursor = 0;
@@ -197,45 +190,56 @@ bool breedIndexedSection(SectionDraws& draws) {
     } else {
       steps = partnerSteps(byCount, platform::rand);
     }
-    cursor = advanceCursor(cursor, steps, s.size);
+    cursor = advanceCursor(cursor, steps, seen.size);
     draws.partner += steps + 1;
     if (!giveBirth<Kind>(*s.parents[i], s.genes[cursor], draws)) return false;
-    s.parents[s.born++] = Kind::head(newborns);  // born <= i: that candidate is done with
+    s.parents[seen.born++] = Kind::head(newborns);  // born <= i: that candidate is done with
     prefetchNextBirths<Kind>(s, i + 1);
   }
   return true;
 }
 
-template bool indexSection<CarnivoreKind>();
-template bool indexSection<HerbivoreKind>();
-template bool indexSection<PlantKind>();
-template bool breedIndexedSection<CarnivoreKind>(SectionDraws&);
-template bool breedIndexedSection<HerbivoreKind>(SectionDraws&);
-template bool breedIndexedSection<PlantKind>(SectionDraws&);
+}  // namespace
+
+template <class Kind>
+bool breedSectionFast(SectionSeen<Kind>& seen, SectionDraws& draws) {
+  const auto capacity = static_cast<std::size_t>(Kind::count(living));
+  SectionArrays<Kind> arrays(capacity);
+  indexSection<Kind>(arrays, seen, capacity);
+  if (!breedFromArrays<Kind>(arrays, seen, draws)) return false;
+  if constexpr (std::is_same_v<Kind, PlantKind>) hintNewbornPlants(arrays, seen.born);
+  return true;
+}
+
+template bool breedSectionFast<CarnivoreKind>(SectionSeen<CarnivoreKind>&, SectionDraws&);
+template bool breedSectionFast<HerbivoreKind>(SectionSeen<HerbivoreKind>&, SectionDraws&);
+template bool breedSectionFast<PlantKind>(SectionSeen<PlantKind>&, SectionDraws&);
+
+std::size_t sectionBytesFor(const KindCounts& capacity) {
+  return std::max({SectionArrays<CarnivoreKind>::bytesFor(static_cast<std::size_t>(capacity.carnivores)),
+                   SectionArrays<HerbivoreKind>::bytesFor(static_cast<std::size_t>(capacity.herbivores)),
+                   SectionArrays<PlantKind>::bytesFor(static_cast<std::size_t>(capacity.plants))});
+}
 
 // The kind tails are the sections' tails; the all list's tail is the one of them that nothing
 // follows in the all list.
-bool joinAfterIndexedSections() {
-  if (!section<CarnivoreKind>().indexed || !section<HerbivoreKind>().indexed || !section<PlantKind>().indexed)
-    return false;
-  Plant* lastPlant = section<PlantKind>().tail;
-  Herbivore* lastHerbivore = section<HerbivoreKind>().tail;
-  Carnivore* lastCarnivore = section<CarnivoreKind>().tail;
+void joinAfterFastPass(const FastPassSeen& seen) {
+  Plant* lastPlant = seen.plants.tail;
+  Herbivore* lastHerbivore = seen.herbivores.tail;
+  Carnivore* lastCarnivore = seen.carnivores.tail;
   Organism* last = nullptr;
   for (Organism* tail : {static_cast<Organism*>(lastPlant), static_cast<Organism*>(lastHerbivore),
                          static_cast<Organism*>(lastCarnivore)})
     if (tail != nullptr && tail->next == nullptr) last = tail;
   assert((last == nullptr) == (living.all == nullptr));
   CensusTally census;
-  countSection<CarnivoreKind>(census, OrganismKind::carnivore);
-  countSection<HerbivoreKind>(census, OrganismKind::herbivore);
-  countSection<PlantKind>(census, OrganismKind::plant);
-  countNewbornsOfThePass(census);
-  hintNewbornPlants();
-  hintNewborns();
+  countSection(census, OrganismKind::carnivore, seen.carnivores);
+  countSection(census, OrganismKind::herbivore, seen.herbivores);
+  countSection(census, OrganismKind::plant, seen.plants);
+  countNewbornsOfThePass(census, seen);
+  hintNewbornAnimals(seen);
   appendNewborns(last, lastPlant, lastHerbivore, lastCarnivore);
   census.store();
-  return true;
 }
 
 }  // namespace breeding_detail

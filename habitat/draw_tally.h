@@ -1,7 +1,7 @@
 #pragma once
 // How many draws a breeding pass made with each divisor (every draw is rand() % divisor), so
-// that the benchmark can time the same draws alone. The fast breeding path keeps it; the
-// plain walks leave it empty. Simulation thread only.
+// that the benchmark can time the same draws alone. The fast and the plain sections fill it
+// alike. Simulation thread only.
 #include <array>
 #include <cstdint>
 
@@ -18,5 +18,5 @@ struct DrawTally {
   int64_t total() const;
 };
 
-// The draws of the last breeding pass on the fast path.
+// The draws of the last breeding pass, either way.
 extern DrawTally breedingDraws;

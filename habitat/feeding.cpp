@@ -67,7 +67,7 @@ void plantsDraw(Then then) {
   }
 }
 
-void herbivoresGrazeIndexed(HDC dc, SpatialIndex<Plant>& plants) {
+void herbivoresGrazeFast(HDC dc, SpatialIndex<Plant>& plants) {
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind)
     for (int32_t rank : plants.near(h->x, h->y, grazeRange)) {
       eatPlant(dc, *h, *plants.member(rank));
@@ -75,7 +75,7 @@ void herbivoresGrazeIndexed(HDC dc, SpatialIndex<Plant>& plants) {
     }
 }
 
-void carnivoresHuntIndexed(HDC dc, SpatialIndex<Herbivore>& herbivores) {
+void carnivoresHuntFast(HDC dc, SpatialIndex<Herbivore>& herbivores) {
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) herbivores.add(h);
   herbivores.seal();
   for (Carnivore* c = living.carnivores; c != nullptr; c = c->nextOfKind)
@@ -85,7 +85,7 @@ void carnivoresHuntIndexed(HDC dc, SpatialIndex<Herbivore>& herbivores) {
     }
 }
 
-void herbivoresGrazeLiteral(HDC dc) {
+void herbivoresGrazePlain(HDC dc) {
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) {
     // Take the successor first: eating moves the plant to the inn's lists.
     for (Plant *p = living.plants, *next = nullptr; p != nullptr; p = next) {
@@ -95,7 +95,7 @@ void herbivoresGrazeLiteral(HDC dc) {
   }
 }
 
-void carnivoresHuntLiteral(HDC dc) {
+void carnivoresHuntPlain(HDC dc) {
   for (Carnivore* c = living.carnivores; c != nullptr; c = c->nextOfKind) {
     const int32_t range = c->gene(huntRangeGene);
     for (Herbivore *v = living.herbivores, *next = nullptr; v != nullptr; v = next) {
@@ -107,30 +107,29 @@ void carnivoresHuntLiteral(HDC dc) {
 
 }  // namespace
 
-void feedAllLiteral(HDC dc) {
+void feedAllPlain(HDC dc) {
   plantsDraw([](Plant*) {});
-  herbivoresGrazeLiteral(dc);
-  carnivoresHuntLiteral(dc);
+  herbivoresGrazePlain(dc);
+  carnivoresHuntPlain(dc);
 }
 
 void feedAll(HDC dc) {
-  static SpatialIndex<Plant> plants;
-  static SpatialIndex<Herbivore> herbivores;
-  // Without memory for an index the plain walk of that phase gives the same outcome.
-  if (walkMode == WalkMode::literal || !plants.begin(living.plantCount)) {
-    feedAllLiteral(dc);
+  if (walkMode == WalkMode::plain) {
+    feedAllPlain(dc);
     return;
   }
-  plantWalkHint.start(static_cast<std::size_t>(living.plantCount));
-  plantsDraw([](Plant* p) {
-    plantWalkHint.visit(p);
-    plants.add(p);
-  });
-  plantWalkHint.finish();
-  plants.seal();
-  herbivoresGrazeIndexed(dc, plants);
-  if (herbivores.begin(living.herbivoreCount))
-    carnivoresHuntIndexed(dc, herbivores);
-  else
-    carnivoresHuntLiteral(dc);
+  {
+    // The plant index's arrays go with it, before the herbivore index takes the scratch.
+    SpatialIndex<Plant> plants(living.plantCount);
+    plantWalkHint.start(static_cast<std::size_t>(living.plantCount));
+    plantsDraw([&plants](Plant* p) {
+      plantWalkHint.visit(p);
+      plants.add(p);
+    });
+    plantWalkHint.finish();
+    plants.seal();
+    herbivoresGrazeFast(dc, plants);
+  }
+  SpatialIndex<Herbivore> herbivores(living.herbivoreCount);
+  carnivoresHuntFast(dc, herbivores);
 }

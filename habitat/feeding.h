@@ -13,4 +13,4 @@ void feedAll(HDC dc);
 
 // The same with every herbivore walking the whole living plant list and every carnivore the
 // whole living herbivore list: the reference that any faster walk must match.
-void feedAllLiteral(HDC dc);
+void feedAllPlain(HDC dc);

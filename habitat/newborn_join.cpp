@@ -6,22 +6,8 @@
 namespace breeding_detail {
 namespace {
 
-// Appends the list that newcomers heads behind the last member of head's list (the lists keep
-// no tail, so this walks to it); an empty list takes the newcomers whole.
-template <class T, T* T::*Next, T* T::*Prev>
-void append(T*& head, T* newcomers) {
-  if (newcomers == nullptr) return;
-  if (head == nullptr) {
-    head = newcomers;
-    return;
-  }
-  T* last = head;
-  while (last->*Next != nullptr) last = last->*Next;
-  last->*Next = newcomers;
-  newcomers->*Prev = last;
-}
-
-// The same behind a tail already known.
+// Appends the list that newcomers heads behind a known tail of head's list; an empty list takes
+// the newcomers whole.
 template <class T, T* T::*Next, T* T::*Prev>
 void appendAt(T*& head, T* last, T* newcomers) {
   if (newcomers == nullptr) return;
@@ -34,16 +20,6 @@ void appendAt(T*& head, T* last, T* newcomers) {
 }
 
 }  // namespace
-
-void joinNewbornsLiteral() {
-  append<Organism, &Organism::next, &Organism::prev>(living.all, newborns.all);
-  append<Plant, &Plant::nextPlant, &Plant::prevPlant>(living.plants, newborns.plants);
-  append<Herbivore, &Herbivore::nextOfKind, &Herbivore::prevOfKind>(living.herbivores, newborns.herbivores);
-  append<Carnivore, &Carnivore::nextOfKind, &Carnivore::prevOfKind>(living.carnivores, newborns.carnivores);
-  // The counts are left to the census, which recounts living from its all list.
-  newborns = Population{};
-  takeCensus();
-}
 
 void countNewborns(CensusTally& census) {
   for (const Organism* o = newborns.all; o != nullptr; o = o->next) census.count(*o);
@@ -61,7 +37,8 @@ void appendNewborns(Organism* last, Plant* lastPlant, Herbivore* lastHerbivore, 
 
 // The members of a kind stand in the all list in their kind list's order, so the last of each
 // kind met is its kind list's tail. The newborns are counted before they are appended.
-void joinNewbornsWalking() {
+void joinNewbornsPlain() {
+  if (newborns.all == nullptr) return;
   CensusTally census;
   Organism* last = nullptr;
   Plant* lastPlant = nullptr;

@@ -1,16 +1,15 @@
 #pragma once
-// The join of the newborns to living, as the plain walks and the fast paths make it. Included
-// by breeding's sources only; joinNewborns (breeding.h) is the public entry.
+// The join of the newborns to living: the plain join here, and the parts that the fast join
+// (after a pass whose sections all ran fast, breeding_fast.cpp) shares with it. Included by
+// breeding's sources only; joinNewborns (breeding.h) is the public entry.
 #include "habitat/census.h"
 #include "habitat/organism.h"
 
 namespace breeding_detail {
 
-// Each append walks living's list to its tail, as the lists keep none; then the census.
-void joinNewbornsLiteral();
-
-// One walk of living's all list finds the four tails and counts the census on the way.
-void joinNewbornsWalking();
+// One walk of living's all list finds the four tails and counts the census on the way; nothing
+// when newborns is empty. Every pass that does not end in the fast join ends here.
+void joinNewbornsPlain();
 
 // The census of newborns, walking their all list.
 void countNewborns(CensusTally& census);

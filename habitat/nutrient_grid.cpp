@@ -2,6 +2,7 @@
 
 #include "habitat/generation.h"
 #include "platform/random.h"
+#include "habitat/nutrient_grid_testing.h"
 
 #include <new>
 
@@ -11,7 +12,7 @@ namespace {
 bool gridAllocationFails = false;
 }
 
-void testing_seam::failNutrientAllocation(bool fail) { gridAllocationFails = fail; }
+void habitat::testing::failNutrientAllocation(bool fail) { gridAllocationFails = fail; }
 
 bool allocateNutrients() {
   nutrients = gridAllocationFails ? nullptr : new (std::nothrow) int32_t[gridStorageCells];

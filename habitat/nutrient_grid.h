@@ -32,12 +32,6 @@ inline void depositUnderCeiling(int32_t index, int32_t amount) {
 // Allocates the grid's storage into `nutrients` (cells left uninitialised); false when the
 // memory cannot be had, leaving `nutrients` null.
 bool allocateNutrients();
-
-namespace testing_seam {
-// While set, allocateNutrients finds no memory.
-void failNutrientAllocation(bool fail);
-}  // namespace testing_seam
-
 // The periodic rain: 4000 rounds of random deposits, then the corner square when
 // `generation` has moved on from a multiple of 12 while the rounds ran.
 void fertilise();

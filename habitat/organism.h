@@ -4,12 +4,13 @@
 // A kind is told only by an exact dynamic type comparison (isPlant and friends); an object
 // built as a bare Organism or Animal is of no kind.
 //
-// Gene layout of each genome (first gene in the highest bits; value read by gene()):
-//   genome        Organism   4 x 3 bits, length 12: metabolism, intake, yield, maturity; field + 1
-//   plantGenome   Plant      3 x 3 bits, length 9;  field + 1
-//   animalGenome  Animal     9 x 3 bits, length 27: eight direction genes (field), speed (field + 3)
-//   kindGenome    Herbivore  5 x 4 bits, length 20; field + 1
-//   kindGenome    Carnivore  6 x 4 bits, length 24; genes 1-5 field + 1, gene 6 the field
+// The genomes' layouts (gene counts, widths, lengths) are genome.h's table; the values that
+// gene() reads from their fields:
+//   genome        Organism   (organismLayout): metabolism, intake, yield, maturity; field + 1
+//   plantGenome   Plant      (plantLayout): field + 1
+//   animalGenome  Animal     (animalLayout): eight direction genes (field), speed (field + 3)
+//   kindGenome    Herbivore  (herbivoreLayout): field + 1
+//   kindGenome    Carnivore  (carnivoreLayout): genes 1-5 field + 1, gene 6 the field
 //                            (gene 5 is the squared hunting range)
 #include "habitat/genome.h"
 

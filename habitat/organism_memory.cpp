@@ -1,6 +1,8 @@
 #include "habitat/organism_memory.h"
 
 #include "habitat/organism.h"
+#include "habitat/organism_memory_testing.h"
+#include "habitat/seeding.h"
 
 #include <sys/mman.h>
 
@@ -12,9 +14,18 @@ namespace {
 constexpr std::size_t hugePage = std::size_t{2} << 20;
 constexpr std::size_t regionBytes = std::size_t{32} << 20;  // 16 huge pages
 constexpr std::size_t blockAlignment = organismBlockAlignment;
-// One range of addresses for every organism, so that a block is known by its offset: 4 GiB of
-// 8-byte steps fit a 32-bit handle. Only what is committed, a region at a time, is memory.
-constexpr std::size_t reservedBytes = std::size_t{4} << 30;
+constexpr std::size_t roundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
+constexpr std::size_t kindBytes(int32_t plants, int32_t herbivores, int32_t carnivores) {
+  return static_cast<std::size_t>(plants) * roundUp(sizeof(Plant), blockAlignment) +
+         static_cast<std::size_t>(herbivores) * roundUp(sizeof(Herbivore), blockAlignment) +
+         static_cast<std::size_t>(carnivores) * roundUp(sizeof(Carnivore), blockAlignment);
+}
+// One range of addresses for every organism, so that a block is known by its offset (8-byte
+// steps in a 32-bit handle): room for every organism seeding builds, and a region more. Only
+// what is committed, a region at a time, is memory; the range is no larger than that, so that
+// a cap on the address space sees about what the organisms use.
+constexpr std::size_t reservedBytes =
+    roundUp(kindBytes(innCapacity.plants, innCapacity.herbivores, innCapacity.carnivores), regionBytes) + regionBytes;
 static_assert(reservedBytes / blockAlignment - 1 < noOrganismHandle);
 static_assert(alignof(Plant) <= blockAlignment && alignof(Herbivore) <= blockAlignment &&
               alignof(Carnivore) <= blockAlignment);
@@ -48,7 +59,7 @@ bool commitRegion(std::size_t bytes) {
 
 }  // namespace
 
-void testing_seam::failOrganismMemoryAt(int64_t n) { failCountdown = n; }
+void habitat::testing::failOrganismMemoryAt(int64_t n) { failCountdown = n; }
 
 void* obtainOrganismMemory(std::size_t bytes) {
   if (failCountdown > 0 && --failCountdown == 0) {
@@ -69,7 +80,7 @@ bool isOrganismMemory(const void* p) {
   return base != nullptr && c >= base && c < nextFree;
 }
 
-void testing_seam::releaseOrganismMemory() {
+void habitat::testing::releaseOrganismMemory() {
   if (reservation != nullptr) munmap(reservation, reservedBytes + hugePage);
   reservation = nullptr;
   base = nullptr;

@@ -42,11 +42,3 @@ inline const void* organismAtHandle(uint32_t handle) {
     return nullptr;
   return base + offset;
 }
-
-namespace testing_seam {
-// Makes the nth request from now (1 = the next) fail, and every request after it; 0 disarms.
-void failOrganismMemoryAt(int64_t n);
-// Gives back every region at once, for tests that build worlds again and again. No organism
-// in that memory may be used afterwards.
-void releaseOrganismMemory();
-}  // namespace testing_seam

@@ -1,21 +1,21 @@
 #include "habitat/seeding.h"
 
 #include "display/drawing.h"
+#include "habitat/fast_paths.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
+#include "habitat/upkeep.h"
 #include "habitat/walk_mode.h"
 #include "platform/random.h"
 
 #include <algorithm>
 #include <new>
 
-Organism* cursor = nullptr;
-
 namespace {
 
 // The builders make every draw of the seeding: plants, then herbivores, then carnivores.
-bool buildInnLiteral() {
+bool buildInnPlain() {
   for (int32_t i = 0; i < innCapacity.plants; ++i)
     if (!inn.addNewPlant()) return false;
   for (int32_t i = 0; i < innCapacity.herbivores; ++i)
@@ -32,11 +32,12 @@ bool buildInnLiteral() {
 // every field then set as its constructor sets it: position, energy, age 1, each genome gene
 // by gene (first gene in the highest bits), an animal's direction weights from its direction
 // genes.
-template <int Count, int Width, class Draw>
-uint32_t drawGenes(Draw& draw) {
+template <GenomeLayout Layout, class Draw>
+Genome drawGenes(Draw& draw) {
   uint32_t bits = 0;
-  for (int k = 0; k < Count; ++k) bits = bits << Width | static_cast<uint32_t>(draw() % (1 << Width));
-  return bits;
+  for (int k = 0; k < Layout.count; ++k)
+    bits = bits << Layout.width | static_cast<uint32_t>(draw() % Layout.geneModulus());
+  return Layout.of(bits);
 }
 
 // Memory for a copy of `first` at a drawn place with drawn energy and age 1; null when no
@@ -60,18 +61,18 @@ template <class Draw>
 Plant* plantLike(const Plant& first, Draw& draw) {
   Plant* p = copyAtDrawnPlace<Plant, plantInitialEnergyBound>(first, draw);
   if (p == nullptr) return nullptr;
-  p->genome = {drawGenes<4, 3>(draw), 12};
-  p->plantGenome = {drawGenes<3, 3>(draw), 9};
+  p->genome = drawGenes<organismLayout>(draw);
+  p->plantGenome = drawGenes<plantLayout>(draw);
   return p;
 }
 
-template <class T, int32_t EnergyBound, int KindGenes, class Draw>
+template <class T, int32_t EnergyBound, GenomeLayout KindLayout, class Draw>
 T* animalLike(const T& first, Draw& draw) {
   T* a = copyAtDrawnPlace<T, EnergyBound>(first, draw);
   if (a == nullptr) return nullptr;
-  a->genome = {drawGenes<4, 3>(draw), 12};
-  a->animalGenome = {drawGenes<9, 3>(draw), 27};
-  a->kindGenome = {drawGenes<KindGenes, 4>(draw), KindGenes * 4};
+  a->genome = drawGenes<organismLayout>(draw);
+  a->animalGenome = drawGenes<animalLayout>(draw);
+  a->kindGenome = drawGenes<KindLayout>(draw);
   for (int32_t k = 0; k < 8; ++k) a->directionWeights[k] = a->Animal::gene(k + 1) / weightDivisor;
   return a;
 }
@@ -103,14 +104,14 @@ bool buildInnFast() {
          buildKind<Herbivore>(
              innCapacity.herbivores, &Population::addNewHerbivore, &Population::herbivores,
              &Population::pushHerbivore,
-             [](const Herbivore& f, auto& d) { return animalLike<Herbivore, herbivoreInitialEnergyBound, 5>(f, d); }) &&
+             [](const Herbivore& f, auto& d) { return animalLike<Herbivore, herbivoreInitialEnergyBound, herbivoreLayout>(f, d); }) &&
          buildKind<Carnivore>(
              innCapacity.carnivores, &Population::addNewCarnivore, &Population::carnivores,
              &Population::pushCarnivore,
-             [](const Carnivore& f, auto& d) { return animalLike<Carnivore, carnivoreInitialEnergyBound, 6>(f, d); });
+             [](const Carnivore& f, auto& d) { return animalLike<Carnivore, carnivoreInitialEnergyBound, carnivoreLayout>(f, d); });
 }
 
-bool buildInn() { return walkMode == WalkMode::literal ? buildInnLiteral() : buildInnFast(); }
+bool buildInn() { return walkMode == WalkMode::plain ? buildInnPlain() : buildInnFast(); }
 
 // Each move takes the head of the inn's list: the last built of each kind go to living, and
 // there they stand in the order they were built.
@@ -138,7 +139,9 @@ SeedResult seedWorld() {
   if (nutrients == nullptr) return SeedResult::noGrid;
   clearClientArea();
   std::fill(nutrients, nutrients + usedCells, initialNutrients);
-  // Organisms built before a failure stay in the inn: the caller ends the program.
+  // Organisms built before a failure stay in the inn: the caller ends the program. The fast
+  // paths' memory comes first, so that a run never slows down for the lack of it.
+  if (walkMode == WalkMode::fast && !reserveFastPaths()) return SeedResult::noMemory;
   if (!buildInn()) return SeedResult::noMemory;
   moveStartingPopulation();
   // Later organisms in the all list paint over earlier ones on a shared cell.

@@ -16,12 +16,8 @@ struct KindCounts {
 inline constexpr KindCounts innCapacity{800000, 400000, 4000};         // built at seeding
 inline constexpr KindCounts startingPopulation{6000, 9000, 1000};      // moved into living
 
-// The organism a walk over living's all list stands on: seeding's painting walk and the
-// upkeep walk of the generation loop. Null between walks.
-extern Organism* cursor;
-
 enum class SeedResult { seeded, noGrid, noMemory };
 
-// Does not go on when the grid is missing or memory for an organism cannot be had, and says
-// which; the caller reports it.
+// Does not go on when the grid is missing or memory for an organism (or, on the fast paths,
+// for their walks) cannot be had, and says which; the caller reports it.
 SeedResult seedWorld();

@@ -11,34 +11,45 @@
 // is forgotten and is not found again. Members must not move while the index is in use;
 // positions lie within the world.
 //
-// Its arrays live in the phase scratch (phase_scratch.h): an index is valid from begin() until
-// the scratch begins another layout. Thread: the simulation thread only.
+// Its arrays live in the phase scratch (phase_scratch.h), in a layout of their own that the
+// index begins when it is made: make it local to its phase, and make no other layout while it
+// is in use. Thread: the simulation thread only.
 #include "habitat/nutrient_grid.h"
 #include "habitat/phase_scratch.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 inline constexpr int32_t bucketSide = 4;
 
 template <class T>
 class SpatialIndex {
 public:
-  // Room for `capacity` members; false when the memory cannot be had. Then add() every member
-  // in list order, then seal().
-  bool begin(int32_t capacity);
+  // Room for `capacity` members in the phase scratch. Then add() every member in list order,
+  // then seal().
+  explicit SpatialIndex(int32_t capacity);
+  SpatialIndex(const SpatialIndex&) = delete;
+  SpatialIndex& operator=(const SpatialIndex&) = delete;
+
   void add(T* member);
   // Sorts the members into their buckets, keeping rank order within each.
   void seal();
 
   // The ranks of the members within squared distance `range` of (x, y), nearest the head of the
-  // list first. Raw coordinates: nothing wraps across the world's edges.
-  const std::vector<int32_t>& near(int32_t x, int32_t y, int32_t range);
+  // list first; valid until the next call. Raw coordinates: nothing wraps across the world's
+  // edges.
+  std::span<const int32_t> near(int32_t x, int32_t y, int32_t range);
 
   T* member(int32_t rank) const { return byRank_[rank]; }
   void forget(int32_t rank) { byRank_[rank] = nullptr; }
+
+  // The scratch that an index of `capacity` members takes.
+  static constexpr std::size_t bytesFor(std::size_t capacity) {
+    return PhaseScratch::bytesFor<T*>(capacity) + 2 * PhaseScratch::bytesFor<int32_t>(capacity) +
+           PhaseScratch::bytesFor<Placed>(capacity) + PhaseScratch::bytesFor<int32_t>(buckets + 1);
+  }
 
 private:
   struct Placed {
@@ -51,34 +62,33 @@ private:
   static constexpr int32_t buckets = columns * rows;
   static int32_t bucketOf(int32_t x, int32_t y) { return x / bucketSide * rows + y / bucketSide; }
 
-  T** byRank_ = nullptr;        // null once forgotten
-  int32_t* bucketOfRank_ = nullptr;
-  Placed* byBucket_ = nullptr;  // bucket after bucket
+  uint64_t layout_;
+  T** byRank_;  // null once forgotten
+  int32_t* bucketOfRank_;
+  Placed* byBucket_;  // bucket after bucket
+  int32_t* starts_;   // buckets + 1 of them
+  int32_t* found_;    // what near() found, at most every member
   int32_t size_ = 0;
-  int32_t capacity_ = 0;
-  std::vector<int32_t> starts_ = std::vector<int32_t>(buckets + 1);
-  std::vector<int32_t> found_;
+  int32_t capacity_;
 };
 
 template <class T>
-bool SpatialIndex<T>::begin(int32_t capacity) {
+SpatialIndex<T>::SpatialIndex(int32_t capacity) : capacity_(capacity) {
   const auto n = static_cast<std::size_t>(capacity);
   PhaseScratch& scratch = phaseScratch();
-  if (!scratch.begin(PhaseScratch::bytesFor<T*>(n) + PhaseScratch::bytesFor<int32_t>(n) +
-                     PhaseScratch::bytesFor<Placed>(n)))
-    return false;
+  layout_ = scratch.begin(bytesFor(n));
   byRank_ = scratch.take<T*>(n);
   bucketOfRank_ = scratch.take<int32_t>(n);
   byBucket_ = scratch.take<Placed>(n);
-  size_ = 0;
-  capacity_ = capacity;
-  std::fill(starts_.begin(), starts_.end(), 0);
-  return true;
+  starts_ = scratch.take<int32_t>(buckets + 1);
+  found_ = scratch.take<int32_t>(n);
+  std::fill(starts_, starts_ + buckets + 1, 0);
 }
 
 template <class T>
 void SpatialIndex<T>::add(T* member) {
   assert(size_ < capacity_);  // the list is as long as its count
+  assert(phaseScratch().holds(layout_));
   const int32_t bucket = bucketOf(member->x, member->y);
   byRank_[size_] = member;
   bucketOfRank_[size_] = bucket;
@@ -88,6 +98,7 @@ void SpatialIndex<T>::add(T* member) {
 
 template <class T>
 void SpatialIndex<T>::seal() {
+  assert(phaseScratch().holds(layout_));
   for (int32_t b = 1; b <= buckets; ++b) starts_[b] += starts_[b - 1];
   // Placed in rank order, so each bucket holds its members in rank order. Each start moves on
   // as its bucket fills, ending at the next bucket's start; shifted back after.
@@ -100,8 +111,9 @@ void SpatialIndex<T>::seal() {
 }
 
 template <class T>
-const std::vector<int32_t>& SpatialIndex<T>::near(int32_t x, int32_t y, int32_t range) {
-  found_.clear();
+std::span<const int32_t> SpatialIndex<T>::near(int32_t x, int32_t y, int32_t range) {
+  assert(phaseScratch().holds(layout_));
+  int32_t found = 0;
   int32_t reach = 0;
   while ((reach + 1) * (reach + 1) <= range) ++reach;
   const int32_t firstColumn = std::max(x - reach, 0) / bucketSide;
@@ -115,9 +127,9 @@ const std::vector<int32_t>& SpatialIndex<T>::near(int32_t x, int32_t y, int32_t 
     for (; p != end; ++p) {
       const int32_t dx = x - p->x;
       const int32_t dy = y - p->y;
-      if (dx * dx + dy * dy <= range && byRank_[p->rank] != nullptr) found_.push_back(p->rank);
+      if (dx * dx + dy * dy <= range && byRank_[p->rank] != nullptr) found_[found++] = p->rank;
     }
   }
-  std::sort(found_.begin(), found_.end());
-  return found_;
+  std::sort(found_, found_ + found);
+  return {found_, static_cast<std::size_t>(found)};
 }

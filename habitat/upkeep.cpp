@@ -5,6 +5,7 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
 #include "habitat/seeding.h"
+#include "habitat/walk_mode.h"
 
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,7 @@ std::uintptr_t firstWord(const void* p) {
 }
 
 // Inlined by force: left as a call, a function that only prefetches may be dropped.
-[[gnu::always_inline]] inline void askAhead(std::uintptr_t plantWord) {
+[[gnu::always_inline]] inline void askAhead(HDC dc, std::uintptr_t plantWord) {
   if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(organismAhead))) {
     __builtin_prefetch(o, 1);
     __builtin_prefetch(o + sizeof(Organism) - 1, 1);
@@ -39,9 +40,9 @@ std::uintptr_t firstWord(const void* p) {
     }
   }
   if (const Organism* o = allWalkOrder.ahead(pixelAhead)) {
-    askForPixel(windowDC, o->x, o->y);
+    askForPixel(dc, o->x, o->y);
     // A plant that its metabolism will starve gives its body to its cell, which stays put.
-    const auto metabolism = static_cast<int32_t>(o->genome.bits >> 9 & 7) + 1;
+    const auto metabolism = organismLayout.field(o->genome.bits, metabolismGene) + 1;
     if (o->energy - metabolism < 1 && firstWord(o) == plantWord &&
         static_cast<uint32_t>(o->x) < fieldWidth && static_cast<uint32_t>(o->y) < fieldHeight)
       __builtin_prefetch(&nutrients[cellIndex(o->x, o->y)], 1);
@@ -50,14 +51,25 @@ std::uintptr_t firstWord(const void* p) {
 
 }  // namespace
 
-void upkeepAll() {
+Organism* cursor = nullptr;
+
+void upkeepAll(HDC dc) {
+  if (walkMode == WalkMode::plain) {
+    for (cursor = living.all; cursor != nullptr;) {
+      // Take the successor first: a death moves this organism to the inn's lists.
+      Organism* successor = cursor->next;
+      upkeep(dc, *cursor);
+      cursor = successor;
+    }
+    return;
+  }
+  // The same walk, asking ahead by the last walk's order (walk_order.h).
   const std::uintptr_t plantWord = living.plants != nullptr ? firstWord(living.plants) : 0;
   allWalkOrder.start();
   for (cursor = living.all; cursor != nullptr;) {
-    // Take the successor first: a death moves this organism to the inn's lists.
     Organism* successor = cursor->next;
-    if (allWalkOrder.visit(cursor)) askAhead(plantWord);
-    upkeep(windowDC, *cursor);
+    if (allWalkOrder.visit(cursor)) askAhead(dc, plantWord);
+    upkeep(dc, *cursor);
     if (cursor->energy >= 1) allWalkOrder.keep(cursor);
     cursor = successor;
   }

@@ -4,9 +4,12 @@
 #include "habitat/organism.h"
 #include "platform/win32.h"
 
-// Upkeep of every living organism in all-list order, through windowDC, with cursor on each.
-void upkeepAll();
+// The organism the walk over living's all list stands on: seeding's painting walk and
+// upkeepAll. Null between walks.
+extern Organism* cursor;
 
+// Upkeep of every living organism in all-list order, through dc.
+void upkeepAll(HDC dc);
 void upkeep(HDC dc, Organism& organism);
 // kill when an organism is given and its energy is 0 or less.
 void killIfStarved(HDC dc, Organism* organism);

@@ -5,6 +5,6 @@
 // plain walks stay as the reference that the equivalence tests and the benchmark compare with.
 //
 // Set it between generations only, on the thread that runs them.
-enum class WalkMode { fast, literal };
+enum class WalkMode { fast, plain };
 
 extern WalkMode walkMode;  // fast unless a tool asks for the plain walks

@@ -15,18 +15,44 @@
 #include "habitat/organism_memory.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
+
+// Looks for `entry` among the `limit` entries from `read` on, before `known`; when it is there,
+// moves `read` past it. The walks' orders use it to step past members that left the list.
+template <class Entry>
+bool findFurtherOn(const std::vector<Entry>& order, std::size_t& read, std::size_t known, Entry entry,
+                   std::size_t limit) {
+  const std::size_t end = std::min(known, read + limit);
+  for (std::size_t i = read; i < end; ++i)
+    if (order[i] == entry) {
+      read = i + 1;
+      return true;
+    }
+  return false;
+}
 
 template <class Member>
 class WalkOrder {
 public:
-  // A walk of `members` begins; `capacity` is room for every member there can ever be, taken
-  // once, so that the order never moves (a move would hold the old and the new copy at once);
-  // only the part in use is ever written.
-  void start(std::size_t members, std::size_t capacity) {
-    if (order_.capacity() < capacity) order_.reserve(capacity);
+  // Room for `capacity` members, the most there can ever be; false when it cannot be had. At
+  // start, for the inn's capacity: the order then never allocates (nor moves, which would hold
+  // the old and the new copy at once).
+  [[nodiscard]] bool reserve(std::size_t capacity) {
+    try {
+      order_.reserve(capacity);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+
+  // A walk of `members` begins, within the room reserved; only the part in use is ever written.
+  void start(std::size_t members) {
+    assert(members <= order_.capacity());
     if (order_.size() < members) order_.resize(members);
     read_ = 0;
     write_ = 0;
@@ -62,10 +88,12 @@ public:
 
   // The join links m behind the list's tail.
   void append(const Member* m) {
-    if (known_ < order_.size())
+    if (known_ < order_.size()) {
       order_[known_] = organismHandle(m);
-    else
+    } else {
+      assert(order_.size() < order_.capacity());  // more members than were reserved for
       order_.push_back(organismHandle(m));
+    }
     ++known_;
   }
 
@@ -74,16 +102,7 @@ private:
 
   // Looks for m a little further on, past members that left the list; false when it is not
   // there.
-  bool find(uint32_t h) {
-    if (lost_) return false;
-    const std::size_t limit = std::min(known_, read_ + searchLimit);
-    for (std::size_t i = read_; i < limit; ++i)
-      if (order_[i] == h) {
-        read_ = i + 1;
-        return true;
-      }
-    return false;
-  }
+  bool find(uint32_t h) { return !lost_ && findFurtherOn(order_, read_, known_, h, searchLimit); }
 
   std::vector<uint32_t> order_;
   std::size_t known_ = 0;  // entries of the last walk (and the newborns after it)

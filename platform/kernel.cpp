@@ -8,9 +8,12 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/kernel.h"
 #include "platform/win32.h"
 
 namespace {
@@ -54,12 +57,16 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES*, size_t, LPTHREAD_START_ROUTINE start, 
   std::lock_guard lock(all.mutex);
   // The thread runs at once; it cannot reach its end report before `thread` is set, since
   // that report takes the state's mutex, which is free, and does not touch `thread`.
-  state->thread = std::thread([state, start, parameter] {
-    start(parameter);
-    std::lock_guard ending(state->mutex);
-    state->done = true;
-    state->ended.notify_all();
-  });
+  try {
+    state->thread = std::thread([state, start, parameter] {
+      start(parameter);
+      std::lock_guard ending(state->mutex);
+      state->done = true;
+      state->ended.notify_all();
+    });
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread could be had (a process limit): callers test for null
+  }
   HANDLE handle = state.get();
   all.threads.emplace(handle, std::move(state));
   if (threadId != nullptr)
@@ -81,6 +88,21 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   if (state->thread.joinable())
     state->thread.join();
   return WAIT_OBJECT_0;
+}
+
+bool platform::waitForStartedThreads(DWORD milliseconds) {
+  std::vector<std::shared_ptr<ThreadState>> running;
+  {
+    Handles& all = handles();
+    std::lock_guard lock(all.mutex);
+    for (const auto& [handle, state] : all.threads) running.push_back(state);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (const auto& state : running) {
+    std::unique_lock lock(state->mutex);
+    if (!state->ended.wait_until(lock, deadline, [&] { return state->done; })) return false;
+  }
+  return true;
 }
 
 BOOL CloseHandle(HANDLE handle) {

@@ -28,9 +28,11 @@ Queue& queue() {
 }
 
 std::atomic<int> signalsCaught{0};
+std::atomic<bool> anySignalCaught{false};
 
 void onTerminationSignal(int) {
   signalsCaught.fetch_add(1, std::memory_order_relaxed);
+  anySignalCaught.store(true, std::memory_order_relaxed);
   sem_post(&queue().wakeUps);
 }
 
@@ -71,6 +73,10 @@ void catchTerminationSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+bool terminationSignalled() { return anySignalCaught.load(std::memory_order_relaxed); }
+
+void requestEnd() { anySignalCaught.store(true, std::memory_order_relaxed); }
+
 bool takeTerminationSignal() { return signalsCaught.exchange(0, std::memory_order_relaxed) > 0; }
 
 void clear() {
@@ -80,6 +86,7 @@ void clear() {
   while (sem_trywait(&q.wakeUps) == 0) {
   }
   signalsCaught.store(0);
+  anySignalCaught.store(false);
 }
 
 }  // namespace platform::messages

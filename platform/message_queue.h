@@ -18,10 +18,18 @@ void wait();
 // Ends a wait() in progress or the next one, from any thread (not from a signal handler).
 void wake();
 
-// Installs the SIGINT and SIGTERM handlers.
+// Installs the SIGINT and SIGTERM handlers. The program does so before any static object of
+// its own is made, so that a signal at any moment of its start-up ends it in order.
 void catchTerminationSignals();
 // True when a signal was caught since the last call.
 bool takeTerminationSignal();
+// True once any signal was caught (until clear): the generation loop stops on it at its next
+// phase boundary, without waiting for the interface thread to close the window.
+bool terminationSignalled();
+
+// Asks the generation loop to end at its next phase boundary as a caught signal does, for an
+// end that does not come through the window (the display was lost). Any thread.
+void requestEnd();
 
 // Drops every queued message, wake-up and caught signal.
 void clear();

@@ -1,6 +1,6 @@
 #include "platform/random.h"
 
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 
 #include <cassert>
 #include <deque>
@@ -30,7 +30,7 @@ int detail::scriptedDraw() {
   return value;
 }
 
-ScriptedDraws::ScriptedDraws(std::initializer_list<int> draws) : queue_(draws) {
+testing::ScriptedDraws::ScriptedDraws(std::initializer_list<int> draws) : queue_(draws) {
 #ifndef NDEBUG
   for (int d : queue_) assert(d >= 0 && d <= randMax);
 #endif
@@ -40,16 +40,16 @@ ScriptedDraws::ScriptedDraws(std::initializer_list<int> draws) : queue_(draws) {
   detail::randScripted = true;
 }
 
-ScriptedDraws::~ScriptedDraws() {
+testing::ScriptedDraws::~ScriptedDraws() {
   script = previous_;
   detail::randScripted = previousFlag_;
 }
 
-void ScriptedDraws::append(int draw) {
+void testing::ScriptedDraws::append(int draw) {
   assert(draw >= 0 && draw <= randMax);
   queue_.push_back(draw);
 }
 
-size_t ScriptedDraws::remaining() const { return queue_.size(); }
+size_t testing::ScriptedDraws::remaining() const { return queue_.size(); }
 
 }  // namespace platform

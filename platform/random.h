@@ -16,7 +16,7 @@ namespace detail {
 extern uint32_t randState;
 extern uint64_t randDraws;
 extern bool randScripted;
-int scriptedDraw();  // next number of a test's script (random_script.h)
+int scriptedDraw();  // next number of a test's script (random_testing.h)
 }  // namespace detail
 
 // Sets the generator's state to the seed.
@@ -39,7 +39,7 @@ inline int rand() {
 // A run of draws for a tight loop: next() gives the same numbers, in the same order, as as many
 // rand() calls, but the state stays in the run (in a register) and goes back to the generator,
 // with the draws counted, when the run ends. Nothing else may draw while a run lives. Not
-// available while a test scripts the draws (random_script.h): callers then draw with rand().
+// available while a test scripts the draws (random_testing.h): callers then draw with rand().
 class DrawRun {
 public:
   static bool available() { return !detail::randScripted; }

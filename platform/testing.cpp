@@ -3,7 +3,6 @@
 #include "platform/icon.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
-#include "platform/window_sdl.h"
 
 namespace platform::testing {
 
@@ -35,7 +34,7 @@ COLORREF iconPixelAt(HICON icon, int x, int y) { return iconPixel(*icon, x, y); 
 
 SurfaceSize iconSize(HICON icon) { return {icon->width, icon->height}; }
 
-bool realDisplay() { return sdl::displayOpen(); }
+bool realDisplay() { return presenter != nullptr && presenter->displayOpen(); }
 
 void reset() {
   resetWindows();

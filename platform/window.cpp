@@ -1,16 +1,18 @@
 // USER on the layer's own windows: classes, creation, showing and painting, the message loop
 // and the window's own device context. Everything works on memory surfaces; where a real
-// display is there, window_sdl.cpp mirrors each window on screen.
+// display is there, the presenter (window_sdl.cpp) mirrors each window on screen.
 #include "platform/window.h"
 
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 
 #include "platform/message_queue.h"
-#include "platform/window_sdl.h"
 
 namespace {
+
+bool displayOpen() { return platform::presenter != nullptr && platform::presenter->displayOpen(); }
 
 struct WindowClass {
   WNDCLASSA fields;
@@ -35,7 +37,7 @@ void chooseDisplayOnce() {
     return;
   chosen = true;
   // With a real display SDL's own handlers turn the signals into its quit event.
-  if (!platform::sdl::openDisplay())
+  if (platform::presenter == nullptr || !platform::presenter->openDisplay())
     platform::messages::catchTerminationSignals();
 }
 
@@ -44,7 +46,7 @@ void destroyWindow(HWND window) {
     return;
   window->visible = false;
   if (window->real != nullptr)
-    platform::sdl::destroyWindow(window);
+    platform::presenter->destroyWindow(window);
   window->procedure(window, WM_DESTROY, 0, 0);
 }
 
@@ -58,6 +60,8 @@ HWND duePaint() {
 }  // namespace
 
 namespace platform {
+
+const Presenter* presenter = nullptr;
 
 void invalidateWindow(HWND window) {
   window->invalid = true;
@@ -78,7 +82,7 @@ void requestCloseOfAllWindows() {
 void resetWindows() {
   for (auto& window : windows())
     if (window->real != nullptr && !window->destroyed)
-      sdl::destroyWindow(window.get());
+      presenter->destroyWindow(window.get());
   windows().clear();
   classes().clear();
   messages::clear();
@@ -108,16 +112,29 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   const WNDCLASSA& windowClass = found->second.fields;
   int clientHeight = height - ((style & WS_CAPTION) == WS_CAPTION ? platform::captionHeight : 0);
   COLORREF background = windowClass.hbrBackground != nullptr ? windowClass.hbrBackground->colour : 0;
-  auto made = std::make_unique<PlatformWindow>(std::max(width, 0), std::max(clientHeight, 0), background);
+  // A window whose memory cannot be had, or that cannot be shown where a display is there, is
+  // no window: the caller reports it.
+  std::unique_ptr<PlatformWindow> made;
+  try {
+    made = std::make_unique<PlatformWindow>(std::max(width, 0), std::max(clientHeight, 0), background);
+    made->caption = windowName != nullptr ? windowName : "";
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   HWND window = made.get();
-  window->caption = windowName != nullptr ? windowName : "";
   window->procedure = windowClass.lpfnWndProc;
   window->outer = RECT{x, y, x + width, y + height};
   window->icon = windowClass.hIcon;
   window->interfaceThread = std::this_thread::get_id();
-  windows().push_back(std::move(made));
-  if (platform::sdl::displayOpen())
-    platform::sdl::createWindow(window);
+  if (displayOpen() && !platform::presenter->createWindow(window))
+    return nullptr;
+  try {
+    windows().push_back(std::move(made));
+  } catch (const std::bad_alloc&) {
+    if (window->real != nullptr)
+      platform::presenter->destroyWindow(window);
+    return nullptr;
+  }
   if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
     destroyWindow(window);
     return nullptr;
@@ -137,7 +154,7 @@ BOOL ShowWindow(HWND window, int showCommand) {
     window->invalid = true;
   if (std::this_thread::get_id() == window->interfaceThread) {
     if (window->real != nullptr)
-      platform::sdl::syncVisibility(window);
+      platform::presenter->syncVisibility(window);
   } else {
     platform::messages::wake();  // the interface thread syncs and paints
   }
@@ -162,8 +179,8 @@ BOOL GetMessageA(MSG* message, HWND, UINT, UINT) {
       *message = MSG{window, WM_PAINT, 0, 0, 0, {}};
       return TRUE;
     }
-    if (platform::sdl::displayOpen())
-      platform::sdl::pumpAndPresent();
+    if (displayOpen())
+      platform::presenter->pumpAndPresent();
     else
       platform::messages::wait();
   }

@@ -44,6 +44,20 @@ namespace platform {
 
 inline constexpr int captionHeight = 25;  // the outer height less the client height
 
+// The real display's side of the windows. window_sdl.cpp installs one when a program links the
+// SDL presenter; without it every window lives in memory only, as the headless engine and its
+// tests want. Calls happen on the interface thread, as window_sdl.h says.
+struct Presenter {
+  bool (*openDisplay)();
+  bool (*displayOpen)();
+  bool (*createWindow)(HWND window);  // false: the window cannot be shown
+  void (*syncVisibility)(HWND window);
+  void (*destroyWindow)(HWND window);
+  void (*pumpAndPresent)();
+};
+// Set during static initialisation, before any window is made; null for memory only.
+extern const Presenter* presenter;
+
 // Marks the whole client area invalid, so that GetMessageA returns a WM_PAINT (an expose).
 void invalidateWindow(HWND window);
 // Posts one WM_CLOSE for the window unless a close request is already under way; for a

@@ -13,11 +13,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,38 @@ void onEvent(const SDL_Event& event) {
     requestCloseOfAllWindows();
 }
 
+// The kinds' pure green, blue and red need a true-colour screen. On an indexed one (8 bits,
+// whose format SDL reports as indexed or not at all) SDL would present a black window.
+bool showsTrueColour() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    return true;  // nothing known against it
+  return !SDL_ISPIXELFORMAT_INDEXED(mode.format) && SDL_BITSPERPIXEL(mode.format) >= 15;
+}
+
+bool openRealDisplay() {
+  // A user's SDL_VIDEODRIVER still wins over this hint. Closing the window is the program's
+  // business: the close button must not also end SDL's event loop.
+  std::string drivers = realDrivers();
+  if (drivers.empty() && !present("SDL_VIDEODRIVER"))
+    return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // One 905 x 690 frame at the display's rate is little work for the processor, and a GL
+  // driver can fail or crash where memory is short: frames go through SDL's software path.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!realDriver(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  if (std::strcmp(driver, "x11") == 0)
+    watchForDisplayLoss();
+  return true;
+}
+
 }  // namespace
 
 bool openDisplay() {
@@ -159,17 +193,13 @@ bool openDisplay() {
   if (asked)
     return state.open;
   asked = true;
-  // A user's SDL_VIDEODRIVER still wins over this hint. Closing the window is the program's
-  // business: the close button must not also end SDL's event loop.
-  std::string drivers = realDrivers();
-  if (drivers.empty() && !present("SDL_VIDEODRIVER"))
+  if (!openRealDisplay()) {
+    std::fputs("no display: running without a window\n", stderr);
     return false;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return false;
-  if (!realDriver(SDL_GetCurrentVideoDriver())) {
+  }
+  if (!showsTrueColour()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::fputs("the display cannot show the organisms' colours: running without a window\n", stderr);
     return false;
   }
   state.open = true;
@@ -179,23 +209,35 @@ bool openDisplay() {
 
 bool displayOpen() { return display().open; }
 
-void createWindow(HWND window) {
+bool createWindow(HWND window) {
   Display& state = display();
   RealWindow real;
   real.owner = window;
   real.window = SDL_CreateWindow(window->caption.c_str(), window->outer.left, window->outer.top,
                                  window->client.right, window->client.bottom, SDL_WINDOW_HIDDEN);
   if (real.window == nullptr)
-    return;
-  real.renderer = SDL_CreateRenderer(real.window, -1, 0);
+    return false;
+  real.renderer = SDL_CreateRenderer(real.window, -1, SDL_RENDERER_SOFTWARE);
   if (real.renderer != nullptr)
     real.texture = SDL_CreateTexture(real.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
                                      window->client.right, window->client.bottom);
-  if (window->icon != nullptr)
-    setIcon(real, *window->icon);
-  if (state.arrow != nullptr)
-    SDL_SetCursor(state.arrow);
-  window->real = &state.windows.emplace_back(real);
+  try {
+    if (real.texture != nullptr) {
+      window->real = &state.windows.emplace_back(real);
+      if (window->icon != nullptr)
+        setIcon(*window->real, *window->icon);
+      if (state.arrow != nullptr)
+        SDL_SetCursor(state.arrow);
+      return true;
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  if (real.texture != nullptr)
+    SDL_DestroyTexture(real.texture);
+  if (real.renderer != nullptr)
+    SDL_DestroyRenderer(real.renderer);
+  SDL_DestroyWindow(real.window);
+  return false;
 }
 
 void syncVisibility(HWND window) {
@@ -247,3 +289,15 @@ void pumpAndPresent() {
 }
 
 }  // namespace platform::sdl
+
+// Installs the presenter during static initialisation. Nothing in the memory core refers to
+// this file, so the target asks the linker for this symbol: every program that links the SDL
+// presenter takes it in, and its windows reach the screen.
+extern const bool sdlPresenterInstalled;
+const bool sdlPresenterInstalled = [] {
+  static constexpr platform::Presenter sdlPresenter{
+      platform::sdl::openDisplay,   platform::sdl::displayOpen,    platform::sdl::createWindow,
+      platform::sdl::syncVisibility, platform::sdl::destroyWindow, platform::sdl::pumpAndPresent};
+  platform::presenter = &sdlPresenter;
+  return true;
+}();

@@ -1,4 +1,5 @@
 #include "records/local_time.h"
+#include "records/local_time_testing.h"
 
 #include <atomic>
 
@@ -7,12 +8,12 @@ std::atomic<bool> clockFixed{false};
 std::atomic<std::time_t> fixedTime{0};
 }  // namespace
 
-void testing_seam::fixClock(std::time_t t) {
+void records::testing::fixClock(std::time_t t) {
   fixedTime = t;
   clockFixed = true;
 }
 
-void testing_seam::unfixClock() { clockFixed = false; }
+void records::testing::unfixClock() { clockFixed = false; }
 
 TimeOfDay localTimeOfDay() {
   const std::time_t now = clockFixed ? fixedTime.load() : std::time(nullptr);

@@ -13,9 +13,3 @@ struct TimeOfDay {
 // The clock's time now in local time, whole seconds; all three fields 0 when it cannot be
 // converted.
 TimeOfDay localTimeOfDay();
-
-namespace testing_seam {
-// Makes localTimeOfDay convert `t` in place of the clock's time, until unfixClock.
-void fixClock(std::time_t t);
-void unfixClock();
-}  // namespace testing_seam

@@ -6,6 +6,7 @@
 #include "habitat/population.h"
 #include "records/local_time.h"
 #include "records/number_reader.h"
+#include "records/snapshot_testing.h"
 
 #include <charconv>
 #include <cstdio>
@@ -153,7 +154,7 @@ int32_t listSnapshot(std::FILE* file) {
 
 }  // namespace
 
-void testing_seam::setSnapshotGridSource(int32_t* (*obtain)(), void (*release)(int32_t*)) {
+void records::testing::setSnapshotGridSource(int32_t* (*obtain)(), void (*release)(int32_t*)) {
   obtainGrid = obtain != nullptr ? obtain : obtainGridFromHeap;
   releaseGrid = release != nullptr ? release : releaseGridToHeap;
 }

@@ -14,9 +14,3 @@ int32_t writeSnapshot(const char* name);
 // 1 when the listing reached the end of the file; 0 when it cannot be opened (nothing printed)
 // or its grid cannot be had (after "Buy more memory, it's cheap!"; the file is closed).
 int32_t dumpSnapshot(const char* name);
-
-namespace testing_seam {
-// Where the reader gets its grid of usedCells values, all 0, and where it gives the grid back;
-// null restores the heap. A source that gives null makes the reader say memory ran out.
-void setSnapshotGridSource(int32_t* (*obtain)(), void (*release)(int32_t*));
-}  // namespace testing_seam

@@ -2,11 +2,13 @@
 # Runs tests under a sanitizer, each in a build folder of its own; any report fails the run.
 #   scripts/sanitize.sh address   the whole suite under AddressSanitizer, LeakSanitizer and
 #                                 UndefinedBehaviorSanitizer, in build-asan/
-#   scripts/sanitize.sh thread    the runs with two threads (the program end to end, and the
-#                                 platform's window probe) under ThreadSanitizer, in build-tsan/
+#   scripts/sanitize.sh thread    the runs with two threads (the program end to end, its display
+#                                 faults and the platform's window probe) under ThreadSanitizer,
+#                                 in build-tsan/
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:?address or thread}"
+"$root/scripts/install-deps.sh" test
 jobs="$(nproc)"
 # Window tests keep SDL's renderer in software: Mesa's GL leaks where no suppression can name
 # it, and synchronises its threads in ways ThreadSanitizer cannot see.
@@ -22,7 +24,7 @@ case "$kind" in
   thread)
     build="$root/build-tsan"
     targets=(display_tests platform_display_tests)
-    tests=(-R '^(Program|WindowProbe)')
+    tests=(-R '^(Program|WindowProbe|DisplayFaults)')
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
     ;;
   *)
@@ -31,7 +33,7 @@ case "$kind" in
     ;;
 esac
 start=$SECONDS
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVALE_SANITIZE="$kind" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTERRIVALE_SANITIZE="$kind" -DTERRIVALE_TESTS=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target "${targets[@]}"
 built=$SECONDS
 (cd "$build" && ctest --output-on-failure -j"$jobs" "${tests[@]}")

@@ -27,6 +27,8 @@ done <<'CASES'
 --generations -3
 --generations 1.5
 --snapshot
---literal extra
+--plain extra
+--snapshot .
+--snapshot missing-folder/world.txt
 CASES
 exit $failed

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 for way in fast plain; do
   mkdir "$work/$way"
   option=""
-  [ "$way" = plain ] && option="--literal"
+  [ "$way" = plain ] && option="--plain"
   (cd "$work/$way" && "$bench" --seed "$seed" --generations "$generations" $option --snapshot world.snapshot \
     >console.txt 2>figures.txt) &
 done

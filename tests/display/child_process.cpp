@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include "tests/support/files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -28,7 +28,8 @@ bool sanitizerOptions(const std::string& entry) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& workDir,
-                           const std::vector<std::string>& extraEnv, bool keepDisplay)
+                           const std::vector<std::string>& extraEnv, bool keepDisplay,
+                           const std::function<void()>& inChild)
     : workDir_(workDir), stdoutPath_(workDir + "/stdout.txt") {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -56,9 +57,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   if (pid_ == 0) {
     if (chdir(workDir.c_str()) != 0) _exit(127);
     int out = open(stdoutPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0) _exit(127);
+    int err = open((workDir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) _exit(127);
     dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
     close(out);
+    close(err);
+    if (inChild) inChild();
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }
@@ -115,34 +120,12 @@ int ChildProcess::wait(std::chrono::milliseconds timeout) {
 
 std::string ChildProcess::output() const { return readFile(stdoutPath_); }
 
+std::string ChildProcess::errors() const { return readFile(workDir_ + "/stderr.txt"); }
+
 std::string ChildProcess::sanitizerReports() const {
   // Each report file is named after the prefix and the reporting process's id.
   std::string reports;
   for (const auto& entry : std::filesystem::directory_iterator(workDir_))
     if (entry.path().filename().string().rfind(reportPrefix, 0) == 0) reports += readFile(entry.path().string());
   return reports;
-}
-
-std::string makeWorkDir(const std::string& name) {
-  const char* base = std::getenv("TMPDIR");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") /
-                              ("terrivale-test-" + std::to_string(getpid()) + "-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(text);
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
 }

@@ -27,26 +27,20 @@ struct DrawingTest : testing::Test {
 
 }  // namespace
 
-TEST_F(DrawingTest, PaintsEachKindInItsColourOnBothSurfaces) {
+TEST_F(DrawingTest, EachKindPaintsItsColourOnBothSurfacesAndAnOrganismOfNoKindNothing) {
   Plant plant(0, 0, 0, 1);
   Herbivore herbivore(899, 599, 0, 1);
   Carnivore carnivore(450, 300, 0, 1);
-  paintOrganism(windowDC, plant);
-  paintOrganism(windowDC, herbivore);
-  paintOrganism(windowDC, carnivore);
-  expectBoth(0, 0, 0x00FF00);
-  expectBoth(899, 599, 0xFF0000);
-  expectBoth(450, 300, 0x0000FF);
-  expectBoth(1, 0, 0);
-}
-
-TEST_F(DrawingTest, AnOrganismOfNoKindDrawsNothing) {
   Organism organism(5, 5, 0, 1);
   Animal animal(6, 6, 0, 1);
-  paintOrganism(windowDC, organism);
-  paintOrganism(windowDC, animal);
-  expectBoth(5, 5, 0);
-  expectBoth(6, 6, 0);
+  struct Case {
+    const Organism& organism;
+    COLORREF colour;
+  };
+  const Case cases[] = {{plant, 0x00FF00}, {herbivore, 0xFF0000}, {carnivore, 0x0000FF}, {organism, 0}, {animal, 0}};
+  for (const Case& c : cases) paintOrganism(windowDC, c.organism);
+  for (const Case& c : cases) expectBoth(c.organism.x, c.organism.y, c.colour);
+  expectBoth(1, 0, 0);
 }
 
 TEST_F(DrawingTest, PixelsRecordNoOwner) {

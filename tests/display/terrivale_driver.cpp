@@ -8,12 +8,16 @@
 //   --close-after MS    another thread asks the window to close MS milliseconds after seeding,
 //                       as its close button would
 #include "display/drawing.h"
+#include "display/process_start.h"
 #include "display/window.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
 #include "platform/win32_testing.h"
+#include "display/window_testing.h"
+#include "habitat/nutrient_grid_testing.h"
+#include "habitat/organism_memory_testing.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -76,12 +80,15 @@ void afterSeeding() {
 
 }  // namespace
 
+// As the program does, ahead of every static object.
+__attribute__((constructor(101))) static void beforeStaticObjects() { prepareProcess(); }
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--fail-organism") == 0 && i + 1 < argc)
-      testing_seam::failOrganismMemoryAt(std::atoll(argv[++i]));
+      habitat::testing::failOrganismMemoryAt(std::atoll(argv[++i]));
     else if (std::strcmp(argv[i], "--fail-grid") == 0)
-      testing_seam::failNutrientAllocation(true);
+      habitat::testing::failNutrientAllocation(true);
     else if (std::strcmp(argv[i], "--carnivores") == 0 && i + 1 < argc)
       keptCarnivores = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--repaints") == 0 && i + 1 < argc)
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc)
       closeAfterMilliseconds = std::atoi(argv[++i]);
   }
-  testing_seam::afterSeeding = afterSeeding;
+  display::testing::afterSeeding = afterSeeding;
   char noArguments[] = "";
   const int result = WinMain(nullptr, nullptr, noArguments, SW_SHOWDEFAULT);
   std::unique_lock hold(endMutex);

@@ -2,7 +2,7 @@
 
 #include "habitat/nutrient_grid.h"
 #include "platform/random.h"
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 #include "tests/habitat/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ std::vector<int> quietBirth(Kind kind, int dxDraw = 0, int dyDraw = 0) {
   return {};
 }
 
-void append(platform::ScriptedDraws& script, const std::vector<int>& draws) {
+void append(platform::testing::ScriptedDraws& script, const std::vector<int>& draws) {
   for (int d : draws) script.append(d);
 }
 
@@ -105,7 +105,7 @@ TEST_F(BreedingTest, AKindWithOneLivingMemberNeitherBreedsNorDraws) {
   addLiving(Kind::plant, 200, 200, 8, 1);
   addResting(Kind::plant);
   addResting(Kind::plant);
-  platform::ScriptedDraws script;
+  platform::testing::ScriptedDraws script;
   append(script, quietBirth(Kind::plant));
   append(script, quietBirth(Kind::plant));
   before = platform::drawCount();
@@ -139,7 +139,7 @@ TEST_F(BreedingTest, PartnerWalkOfTwoMembers) {
     b->genome.bits = 0x5A3;
     addResting(Kind::plant);
     addResting(Kind::plant);
-    platform::ScriptedDraws script;
+    platform::testing::ScriptedDraws script;
     for (const std::vector<int>& walk : {c.walkOfA, c.walkOfB}) {
       append(script, walk);
       append(script, {0, 0, 11, 0, 20, 50});
@@ -199,7 +199,7 @@ TEST_F(BreedingTest, ChildrenArePlacedAroundTheParentWrappingAtTheEdges) {
     addLiving(c.kind, 5, 5, 0);
     addLiving(c.kind, c.px, c.py, breedEnergy(c.kind));
     Organism* child = addResting(c.kind);
-    platform::ScriptedDraws script;
+    platform::testing::ScriptedDraws script;
     append(script, quietBirth(c.kind, c.dxDraw, c.dyDraw));
     breedAll();
     EXPECT_EQ(child->x, c.cx);
@@ -236,7 +236,7 @@ TEST_F(BreedingTest, MutationDrawsByKind) {
     double weightsBefore[8] = {};
     if (auto* animal = dynamic_cast<Animal*>(child)) std::copy_n(animal->directionWeights, 8, weightsBefore);
 
-    platform::ScriptedDraws script{0, 3, 3};  // partner: the parent itself; offsets
+    platform::testing::ScriptedDraws script{0, 3, 3};  // partner: the parent itself; offsets
     const int cuts = c.kind == Kind::plant ? 2 : 3;
     for (int i = 0; i < cuts; ++i) script.append(5 + i);
     append(script, c.mutationDraws);
@@ -303,7 +303,7 @@ TEST_F(BreedingTest, AnExhaustedInnEndsThePassAndItsChildrenWait) {
   living.plantMeanAge = 5;
   const std::vector<Organism*> livingBefore = allList(living);
 
-  platform::ScriptedDraws script;
+  platform::testing::ScriptedDraws script;
   append(script, quietBirth(Kind::carnivore));
   append(script, quietBirth(Kind::carnivore));
   append(script, {0, 1, 2});  // the herbivore's walk and offsets are spent before the inn is seen

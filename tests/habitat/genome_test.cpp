@@ -1,6 +1,6 @@
 #include "habitat/genome.h"
 #include "platform/random.h"
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(Genome, CrossoverAtAGivenCut) {
       {0x8, 0x3, 4, 1, 0x9, 0x9},                   // at cut 1 both forms agree
   };
   for (const Case& c : cases) {
-    platform::ScriptedDraws script{c.cutDraw, c.cutDraw};
+    platform::testing::ScriptedDraws script{c.cutDraw, c.cutDraw};
     EXPECT_EQ(crossover({c.first, c.length}, {c.second, 27}), c.child) << c.cutDraw;
     EXPECT_EQ(crossoverReversed({c.first, c.length}, {c.second, 27}), c.reversed) << c.cutDraw;
     EXPECT_EQ(script.remaining(), 0u);  // exactly one draw each
@@ -60,7 +60,7 @@ TEST(Genome, MutateFlipsOneBitBelowTheLength) {
     ASSERT_EQ(g.length, 12);
   }
   Genome g{0x2A, 9};
-  platform::ScriptedDraws script{13, 13};  // 13 % 9 = 4 twice: the second flip restores
+  platform::testing::ScriptedDraws script{13, 13};  // 13 % 9 = 4 twice: the second flip restores
   mutate(g);
   EXPECT_EQ(g.bits, 0x3Au);
   mutate(g);

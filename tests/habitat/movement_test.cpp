@@ -1,7 +1,7 @@
 #include "habitat/movement.h"
 #include "habitat/organism.h"
 #include "platform/random.h"
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(Movement, StepsWrapAroundTheWorld) {
     uint64_t before = platform::drawCount();
     {
       // r = 1.0 reaches the one full weight at its direction, and sums of 1.0 before it never exceed.
-      platform::ScriptedDraws script{c.direction == 0 ? 0 : 32767};
+      platform::testing::ScriptedDraws script{c.direction == 0 ? 0 : 32767};
       a.move();
     }
     EXPECT_EQ(platform::drawCount() - before, 1u);
@@ -65,7 +65,7 @@ TEST(Movement, StepsWrapAroundTheWorld) {
 TEST(Movement, StepLengthFollowsTheCurrentSpeedGeneNotTheWeights) {
   double right[8] = {0, 0, 1.0, 0, 0, 0, 0, 0};
   Animal a = animalAt(100, 100, 0, right);
-  platform::ScriptedDraws script{32767, 32767};
+  platform::testing::ScriptedDraws script{32767, 32767};
   a.move();
   EXPECT_EQ(a.x, 103);
   a.animalGenome.bits = 7;  // as a birth may rewrite it

@@ -1,7 +1,7 @@
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "platform/random.h"
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST_F(GridTest, RoundsTakeFourSixSevenOrNineDraws) {
     nutrients[cellIndex(1, 2)] = c.fieldTested;
     nutrients[cellIndex(3, 4)] = c.quarterTested;
     platform::srand(5);
-    platform::ScriptedDraws script{1, 2};
+    platform::testing::ScriptedDraws script{1, 2};
     if (c.fieldTested < 15000) for (int d : {7, 10, 20}) script.append(d);
     for (int d : {6, 8}) script.append(d);
     if (c.quarterTested < 15000) for (int d : {12, 14}) script.append(d);
@@ -50,7 +50,7 @@ TEST_F(GridTest, RainAddsToTheReceivingCellWhateverItHolds) {
   nutrients[cellIndex(1, 2)] = 14999;
   nutrients[cellIndex(3, 4)] = 0;
   // field: tested (1,2), amount 7, receiving (10,20); quarter: tested (3,4), receiving (6,7).
-  platform::ScriptedDraws script{1, 2, 7, 10, 20, 6, 8, 12, 14};
+  platform::testing::ScriptedDraws script{1, 2, 7, 10, 20, 6, 8, 12, 14};
   fertilise();
   EXPECT_EQ(nutrients[cellIndex(10, 20)], 15007);
   EXPECT_EQ(nutrients[cellIndex(6, 7)], 15055);

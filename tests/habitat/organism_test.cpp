@@ -1,14 +1,15 @@
 #include "habitat/organism.h"
 #include "platform/random.h"
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 TEST(Organism, GenesAreReadFromTheDrawnFields) {
-  platform::ScriptedDraws script{9, 10, 11, 12};  // fields 1, 2, 3, 4
+  platform::testing::ScriptedDraws script{9, 10, 11, 12};  // fields 1, 2, 3, 4
   Organism o(1, 2, 3, 4);
   EXPECT_EQ(script.remaining(), 0u);
   EXPECT_EQ(o.genome.bits, 668u);
@@ -39,7 +40,7 @@ TEST(Organism, ConstructorsDrawTheirGenesInOrder) {
   EXPECT_EQ(platform::drawCount() - before, 19u);
 
   // Draw k of a carnivore lands in its place: organism genes, direction genes, speed, kind genes.
-  platform::ScriptedDraws script{1, 2, 3, 4, 0, 1, 2, 3, 4, 5, 6, 7, 5, 17, 18, 19, 20, 21, 22};
+  platform::testing::ScriptedDraws script{1, 2, 3, 4, 0, 1, 2, 3, 4, 5, 6, 7, 5, 17, 18, 19, 20, 21, 22};
   Carnivore scripted(0, 0, 0, 1);
   EXPECT_EQ(scripted.genome.bits, 01234u);
   EXPECT_EQ(scripted.animalGenome.bits, 001234567u * 8 + 5);
@@ -67,32 +68,29 @@ TEST(Organism, AllBitsSetOrClearReadTheEndsOfEachRange) {
   Plant p(0, 0, 0, 1);
   Herbivore h(0, 0, 0, 1);
   Carnivore c(0, 0, 0, 1);
+  struct Read {
+    int32_t got;
+    int32_t wanted;
+  };
+  const auto expectReads = [](const char* bits, std::initializer_list<Read> reads) {
+    int index = 0;
+    for (const Read& r : reads) EXPECT_EQ(r.got, r.wanted) << bits << ", read " << index++;
+  };
   p.genome.bits = 0xFFF;
   p.plantGenome.bits = 0x1FF;
   h.animalGenome.bits = 0x7FFFFFF;
   h.kindGenome.bits = 0xFFFFF;
   c.kindGenome.bits = 0xFFFFFF;
-  EXPECT_EQ(p.Organism::gene(1), 8);
-  EXPECT_EQ(p.gene(3), 8);
-  EXPECT_EQ(h.Animal::gene(1), 7);
-  EXPECT_EQ(h.Animal::gene(9), 10);
-  EXPECT_EQ(h.gene(5), 16);
-  EXPECT_EQ(c.gene(5), 16);
-  EXPECT_EQ(c.gene(6), 15);
+  expectReads("all set", {{p.Organism::gene(1), 8}, {p.gene(3), 8}, {h.Animal::gene(1), 7}, {h.Animal::gene(9), 10},
+                          {h.gene(5), 16}, {c.gene(5), 16}, {c.gene(6), 15}});
   p.plantGenome.bits = 0;
   h.animalGenome.bits = 0;
   h.kindGenome.bits = 0;
   c.kindGenome.bits = 0;
-  EXPECT_EQ(p.gene(1), 1);
-  EXPECT_EQ(h.Animal::gene(8), 0);
-  EXPECT_EQ(h.Animal::gene(9), 3);
-  EXPECT_EQ(h.gene(1), 1);
-  EXPECT_EQ(c.gene(1), 1);
-  EXPECT_EQ(c.gene(6), 0);
+  expectReads("all clear", {{p.gene(1), 1}, {h.Animal::gene(8), 0}, {h.Animal::gene(9), 3}, {h.gene(1), 1},
+                            {c.gene(1), 1}, {c.gene(6), 0}});
   c.kindGenome.bits = 0x5A3;
-  EXPECT_EQ(c.gene(4), 6);
-  EXPECT_EQ(c.gene(huntRangeGene), 11);
-  EXPECT_EQ(c.gene(6), 3);
+  expectReads("0x5A3", {{c.gene(4), 6}, {c.gene(huntRangeGene), 11}, {c.gene(6), 3}});
 }
 
 TEST(Organism, KindIsTheExactDynamicType) {
@@ -111,7 +109,7 @@ TEST(Organism, KindIsTheExactDynamicType) {
 }
 
 TEST(Organism, PrintGenesWritesEachGenomeLine) {
-  platform::ScriptedDraws script{0, 0, 0, 5};
+  platform::testing::ScriptedDraws script{0, 0, 0, 5};
   Organism o(0, 0, 0, 1);
   testing::internal::CaptureStdout();
   o.printGenes();

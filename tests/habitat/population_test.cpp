@@ -1,6 +1,7 @@
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
 #include "platform/random.h"
+#include "habitat/organism_memory_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST(PopulationBuilders, DrawPositionEnergyThenGenes) {
     EXPECT_EQ(pop.all->x, x);
     EXPECT_EQ(pop.all->y, y);
     EXPECT_EQ(pop.all->age, 1);
-    testing_seam::releaseOrganismMemory();
+    habitat::testing::releaseOrganismMemory();
   }
 }
 
@@ -146,23 +147,23 @@ TEST(PopulationBuilders, LastBuiltIsTheHead) {
   EXPECT_EQ(allList(pop).back(), built.front());
   EXPECT_EQ(pop.plantCount, 1000);
   EXPECT_EQ(pop.total, 0);
-  testing_seam::releaseOrganismMemory();
+  habitat::testing::releaseOrganismMemory();
 }
 
 TEST(PopulationBuilders, FailedAllocationChangesNothing) {
   Population pop;
   platform::srand(3);
   ASSERT_TRUE(pop.addNewHerbivore());
-  testing_seam::failOrganismMemoryAt(2);
+  habitat::testing::failOrganismMemoryAt(2);
   EXPECT_TRUE(pop.addNewHerbivore());
   uint64_t before = platform::drawCount();
   EXPECT_FALSE(pop.addNewCarnivore());
   EXPECT_EQ(platform::drawCount() - before, 3u);  // position and energy are drawn first
   EXPECT_FALSE(pop.addNewPlant());  // stays failed
-  testing_seam::failOrganismMemoryAt(0);
+  habitat::testing::failOrganismMemoryAt(0);
   EXPECT_EQ(pop.herbivoreCount, 2);
   EXPECT_EQ(pop.carnivoreCount, 0);
   EXPECT_EQ(pop.plantCount, 0);
   EXPECT_EQ(pop.carnivores, nullptr);
-  testing_seam::releaseOrganismMemory();
+  habitat::testing::releaseOrganismMemory();
 }

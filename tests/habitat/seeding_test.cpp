@@ -4,8 +4,10 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
+#include "habitat/upkeep.h"
 #include "platform/random.h"
 #include "tests/habitat/world_fixture.h"
+#include "habitat/organism_memory_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -163,10 +165,10 @@ TEST_F(SeedingFailureTest, NoMemoryStopsAtTheFailingBuilder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "request " << c.failingRequest << " fails");
     freeAllOrganisms();
-    testing_seam::failOrganismMemoryAt(c.failingRequest);
+    habitat::testing::failOrganismMemoryAt(c.failingRequest);
     const uint64_t before = platform::drawCount();
     const SeedResult result = seedWorld();
-    testing_seam::failOrganismMemoryAt(0);
+    habitat::testing::failOrganismMemoryAt(0);
     EXPECT_EQ(result, SeedResult::noMemory);
     EXPECT_EQ(platform::drawCount() - before, c.draws);
     EXPECT_EQ(inn.plantCount, c.plants);

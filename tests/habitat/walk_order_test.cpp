@@ -1,4 +1,5 @@
 #include "habitat/organism_memory.h"
+#include "habitat/organism_memory_testing.h"
 #include "habitat/walk_order.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,15 @@ namespace {
 class WalkOrderTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(order.reserve(64));
     for (int i = 0; i < 10; ++i) members.push_back(static_cast<const int*>(obtainOrganismMemory(72)));
   }
-  void TearDown() override { testing_seam::releaseOrganismMemory(); }
+  void TearDown() override { habitat::testing::releaseOrganismMemory(); }
 
   // One walk over `list`, keeping every member; what ahead(1) and ahead(2) gave at each step.
   std::vector<std::vector<const int*>> walk(const std::vector<const int*>& list) {
     std::vector<std::vector<const int*>> seen;
-    order.start(list.size(), 64);
+    order.start(list.size());
     for (const int* m : list) {
       const bool onTrack = order.visit(m);
       seen.push_back(onTrack ? std::vector<const int*>{order.ahead(1), order.ahead(2)} : std::vector<const int*>{});

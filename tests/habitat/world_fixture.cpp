@@ -1,32 +1,24 @@
 #include "tests/habitat/world_fixture.h"
 
 #include "display/drawing.h"
-#include "habitat/breeding.h"
-#include "habitat/feeding.h"
+#include "display/main_window.h"
+#include "habitat/fast_paths.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/one_generation.h"
 #include "habitat/organism_memory.h"
-#include "habitat/seeding.h"
-#include "habitat/upkeep.h"
 #include "platform/win32_testing.h"
+#include "habitat/organism_memory_testing.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-constexpr int surfaceWidth = 905;
-constexpr int surfaceHeight = 605;
-
-// As the program's window procedure makes them at creation.
+// The main window with the program's back buffer, and nothing else of its procedure.
 LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_CREATE) return DefWindowProcA(window, message, wParam, lParam);
-  windowDC = GetDC(window);
-  bufferDC = CreateCompatibleDC(windowDC);
-  bufferBitmap = CreateCompatibleBitmap(windowDC, surfaceWidth, surfaceHeight);
-  SelectObject(bufferDC, bufferBitmap);
-  PatBlt(bufferDC, 0, 0, 900, 741, BLACKNESS);
-  ReleaseDC(window, windowDC);
+  createBackBuffer(window);
   return 0;
 }
 
@@ -120,16 +112,11 @@ bool distinctHeads(T* a, T* b, T* c) {
 void ensureDisplayAndGrid() {
   if (nutrients == nullptr) {
     ASSERT_TRUE(allocateNutrients());
+    ASSERT_TRUE(reserveFastPaths());
   }
   if (mainWindow != nullptr) return;
-  WNDCLASSA windowClass{};
-  windowClass.style = CS_OWNDC;
-  windowClass.lpfnWndProc = testWindowProc;
-  windowClass.lpszClassName = "TerrivaleHabitatTest";
-  ASSERT_NE(RegisterClassA(&windowClass), 0);
-  mainWindow = CreateWindowExA(0, windowClass.lpszClassName, "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                               10, 10, 905, 715, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(mainWindow, nullptr);
+  ASSERT_TRUE(registerMainWindowClass(nullptr, testWindowProc));
+  ASSERT_NE(createMainWindow(nullptr), nullptr);
   windowDC = GetDC(mainWindow);
 }
 
@@ -137,7 +124,7 @@ void freeAllOrganisms() {
   freeList(living);
   freeList(inn);
   freeList(newborns);
-  testing_seam::releaseOrganismMemory();
+  habitat::testing::releaseOrganismMemory();
 }
 
 Genome organismGenome(int32_t metabolism, int32_t intake, int32_t yield, int32_t maturity) {
@@ -202,25 +189,17 @@ std::vector<Organism*> carnivoreList(const Population& p) {
   return listFrom<Carnivore, &Carnivore::nextOfKind>(p.carnivores);
 }
 
-void runGeneration() {
-  if (generation % fertiliseInterval == 0) fertilise();
-  feedAll(windowDC);
-  for (cursor = living.all; cursor != nullptr;) {
-    Organism* successor = cursor->next;  // a death moves the organism to the inn's lists
-    upkeep(windowDC, *cursor);
-    cursor = successor;
-  }
-  generation += 1;
-  breedAll();
-}
+void advanceGeneration() { generation += 1; }
+
+void runGeneration() { runOneGeneration(advanceGeneration); }
 
 void WorldTest::SetUp() {
   ensureDisplayAndGrid();
   std::fill(nutrients, nutrients + usedCells, initialNutrients);
   freeAllOrganisms();
-  PatBlt(windowDC, 0, 0, surfaceWidth, surfaceHeight, BLACKNESS);
+  PatBlt(windowDC, 0, 0, bufferWidth, bufferHeight, BLACKNESS);
   SelectObject(bufferDC, bufferBitmap);
-  PatBlt(bufferDC, 0, 0, surfaceWidth, surfaceHeight, BLACKNESS);
+  PatBlt(bufferDC, 0, 0, bufferWidth, bufferHeight, BLACKNESS);
   generation = 0;
 }
 

@@ -55,8 +55,9 @@ std::vector<Organism*> plantList(const Population& p);
 std::vector<Organism*> herbivoreList(const Population& p);
 std::vector<Organism*> carnivoreList(const Population& p);
 
-// One generation as the loop runs it, with the statistics update reduced to its advance of the
-// generation number.
+// The statistics update reduced to its advance of the generation number.
+void advanceGeneration();
+// One generation as the loop runs it, with advanceGeneration for the statistics update.
 void runGeneration();
 
 // A fresh world for each test: grid cells at 100, empty populations, black surfaces where the

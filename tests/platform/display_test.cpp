@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "child_process.h"
@@ -128,7 +129,29 @@ bool marksShown(const Screenshot& shot, const WindowPlace& place) {
   return true;
 }
 
-TEST(WindowProbe, WithoutADisplayDrawsInMemoryPaintsOnceAndEndsOnASignal) {
+// The probe's window on Xvfb, with openbox for the tests that need a window manager: the server,
+// the probe on it and the place of its window, which has the program's client size.
+class WindowProbe : public testing::Test {
+ protected:
+  void startOnXvfb(bool windowManager) {
+    if (!XServer::installed(windowManager))
+      GTEST_SKIP() << (windowManager ? "Xvfb, openbox and the X tools are not installed"
+                                     : "Xvfb and the X tools are not installed");
+    server = std::make_unique<XServer>(windowManager);
+    ASSERT_TRUE(server->started()) << server->problem();
+    probe = startProbe(server->display());
+    place = findWindow(*server);
+    EXPECT_EQ(place.width, 905);
+    EXPECT_EQ(place.height, 690);
+  }
+  bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+  std::unique_ptr<XServer> server;  // outlives the probe that draws on it
+  std::unique_ptr<ChildProcess> probe;
+  WindowPlace place;
+};
+
+TEST_F(WindowProbe, WithoutADisplayDrawsInMemoryPaintsOnceAndEndsOnASignal) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     auto probe = startProbe("");
@@ -139,19 +162,14 @@ TEST(WindowProbe, WithoutADisplayDrawsInMemoryPaintsOnceAndEndsOnASignal) {
   }
 }
 
-TEST(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
-  if (!XServer::installed(false))
-    GTEST_SKIP() << "Xvfb and the X tools are not installed";
-  XServer server(false);
-  ASSERT_TRUE(server.started()) << server.problem();
-  auto probe = startProbe(server.display());
-  WindowPlace place = findWindow(server);
-  EXPECT_EQ(place.width, 905);
-  EXPECT_EQ(place.height, 690);
+TEST_F(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
+  startOnXvfb(false);
+  if (!ready())
+    return;
   Screenshot shot;
   auto deadline = std::chrono::steady_clock::now() + startTime;
   do
-    shot = takeScreenshot(server, "platform-window.png");
+    shot = takeScreenshot(*server, "platform-window.png");
   while (!(shot.valid() && marksShown(shot, place)) && std::chrono::steady_clock::now() < deadline);
   ASSERT_TRUE(shot.valid());
   for (const Expected& mark : marks)
@@ -179,42 +197,37 @@ TEST(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
   expectOrderlyEnd(*probe);
 }
 
-TEST(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
-  if (!XServer::installed(true))
-    GTEST_SKIP() << "Xvfb, openbox and the X tools are not installed";
-  XServer server(true);
-  ASSERT_TRUE(server.started()) << server.problem();
-  auto probe = startProbe(server.display());
-  WindowPlace place = findWindow(server);
-  EXPECT_EQ(place.width, 905);
-  EXPECT_EQ(place.height, 690);
-  std::string properties = server.run("xprop -name Terrivale _NET_WM_ALLOWED_ACTIONS _NET_WM_ICON").second;
+TEST_F(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
+  startOnXvfb(true);
+  if (!ready())
+    return;
+  std::string properties = server->run("xprop -name Terrivale _NET_WM_ALLOWED_ACTIONS _NET_WM_ICON").second;
   EXPECT_NE(properties.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << properties.substr(0, 400);
   EXPECT_NE(properties.find("_NET_WM_ACTION_CLOSE"), std::string::npos);
   EXPECT_EQ(properties.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << "no maximise";
   EXPECT_EQ(properties.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << "not resizable";
   EXPECT_NE(properties.find("Icon (32 x 32)"), std::string::npos) << "icon 101 on the window";
   auto shown = std::chrono::steady_clock::now() + startTime;
-  while (!marksShown(takeScreenshot(server, "platform-window-openbox.png"), place) &&
+  while (!marksShown(takeScreenshot(*server, "platform-window-openbox.png"), place) &&
          std::chrono::steady_clock::now() < shown) {
   }
   probe->readFor(settleTime);
   ASSERT_EQ(probe->countLinesStartingWith("paint "), 1);
 
-  EXPECT_EQ(server.run("wmctrl -r Terrivale -b add,hidden").first, 0);
+  EXPECT_EQ(server->run("wmctrl -r Terrivale -b add,hidden").first, 0);
   auto deadline = std::chrono::steady_clock::now() + startTime;
-  while (server.run("xprop -name Terrivale WM_STATE").second.find("Iconic") == std::string::npos &&
+  while (server->run("xprop -name Terrivale WM_STATE").second.find("Iconic") == std::string::npos &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(Milliseconds(50));
   probe->readFor(Milliseconds(300));
   EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "minimising paints nothing";
 
-  EXPECT_EQ(server.run("wmctrl -a Terrivale").first, 0);
+  EXPECT_EQ(server->run("wmctrl -a Terrivale").first, 0);
   EXPECT_TRUE(probe->waitForLine("paint 2", startTime));
   probe->readFor(settleTime);
   EXPECT_EQ(probe->countLinesStartingWith("paint "), 2) << "one paint for the restore";
 
-  EXPECT_EQ(server.run("wmctrl -c Terrivale").first, 0);
+  EXPECT_EQ(server->run("wmctrl -c Terrivale").first, 0);
   expectOrderlyEnd(*probe);
 }
 

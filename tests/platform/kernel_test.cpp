@@ -17,12 +17,22 @@ namespace {
 
 std::atomic<bool> started{false};
 std::atomic<bool> release{false};
+std::atomic<bool> finished{false};
 
 DWORD waitingThread(void*) {
   started = true;
   while (!release)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  finished = true;
   return 0;
+}
+
+// Polls the flag for up to ten seconds; true once it is set.
+bool becomesTrue(const std::atomic<bool>& flag) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!flag && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return flag;
 }
 
 TEST(Threads, CreateThreadRunsAtOnceAndWaitJoinsIt) {
@@ -32,10 +42,7 @@ TEST(Threads, CreateThreadRunsAtOnceAndWaitJoinsIt) {
   HANDLE thread = CreateThread(nullptr, 0, waitingThread, nullptr, 0, &id);
   ASSERT_NE(thread, nullptr);
   EXPECT_NE(id, 0u);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!started && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_TRUE(started) << "nobody resumed it: it must start by itself";
+  EXPECT_TRUE(becomesTrue(started)) << "nobody resumed it: it must start by itself";
   EXPECT_EQ(WaitForSingleObject(thread, 10), WAIT_TIMEOUT);
   release = true;
   EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
@@ -47,12 +54,13 @@ TEST(Threads, CreateThreadRunsAtOnceAndWaitJoinsIt) {
 TEST(Threads, ClosingTheHandleOfARunningThreadLetsItFinish) {
   started = false;
   release = false;
+  finished = false;
   HANDLE thread = CreateThread(nullptr, 0, waitingThread, nullptr, 0, nullptr);
   ASSERT_NE(thread, nullptr);
-  EXPECT_TRUE(CloseHandle(thread));
+  ASSERT_TRUE(becomesTrue(started));
+  EXPECT_TRUE(CloseHandle(thread)) << "closing the handle of a running thread";
   release = true;
-  while (!started)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(becomesTrue(finished)) << "the thread ran on to its end after its handle was closed";
 }
 
 // Runs `body` in a child whose stdout is a pipe (so it is fully buffered, as under a

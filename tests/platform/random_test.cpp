@@ -1,5 +1,5 @@
 #include "platform/random.h"
-#include "platform/random_script.h"
+#include "platform/random_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(Random, ScriptedDrawsComeFirstThenTheGeneratorGoesOn) {
   platform::srand(1);
   uint64_t before = platform::drawCount();
   {
-    platform::ScriptedDraws script{9, 10, 11};
+    platform::testing::ScriptedDraws script{9, 10, 11};
     EXPECT_EQ(platform::rand(), 9);
     EXPECT_EQ(platform::rand(), 10);
     EXPECT_EQ(script.remaining(), 1u);
@@ -53,6 +53,6 @@ TEST(Random, ADrawRunGivesWhatRandWouldAndCountsItsDraws) {
 
 TEST(Random, NoDrawRunUnderAScript) {
   EXPECT_TRUE(platform::DrawRun::available());
-  platform::ScriptedDraws script{1, 2};
+  platform::testing::ScriptedDraws script{1, 2};
   EXPECT_FALSE(platform::DrawRun::available());
 }

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "display/drawing.h"
+#include "display/main_window.h"
 #include "platform/display_lock.h"
 #include "platform/win32.h"
 #include "platform/win32_testing.h"
@@ -25,10 +27,6 @@ constexpr Mark blocks[] = {{100, 100, 0x00FF00}, {200, 100, 0xFF0000}, {300, 100
 constexpr Mark pixels[] = {{0, 0, 0x00FF00}, {899, 599, 0xFF0000}};
 constexpr int blockSize = 30;
 
-HWND mainWindow = nullptr;
-HDC windowDC = nullptr;
-HDC bufferDC = nullptr;
-HBITMAP bufferBitmap = nullptr;
 int paints = 0;
 std::atomic<bool> stopping{false};
 
@@ -99,12 +97,7 @@ DWORD drawingThread(void*) {
 LRESULT windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_CREATE:
-    windowDC = GetDC(window);
-    bufferDC = CreateCompatibleDC(windowDC);
-    bufferBitmap = CreateCompatibleBitmap(windowDC, 905, 605);
-    SelectObject(bufferDC, bufferBitmap);
-    PatBlt(bufferDC, 0, 0, 900, 741, BLACKNESS);
-    ReleaseDC(window, windowDC);
+    createBackBuffer(window);
     return 0;
   case WM_PAINT: {
     std::lock_guard lock(platform::displayLock());
@@ -136,12 +129,8 @@ LRESULT windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 int main() {
-  WNDCLASSA windowClass{CS_OWNDC, windowProcedure, 0, 0, nullptr, LoadIconA(nullptr, MAKEINTRESOURCEA(101)),
-                        LoadCursorA(nullptr, IDC_ARROW), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), nullptr,
-                        "Terrivale"};
-  RegisterClassA(&windowClass);
-  mainWindow = CreateWindowExA(0, "Terrivale", "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905,
-                               715, nullptr, nullptr, nullptr, nullptr);
+  registerMainWindowClass(nullptr, windowProcedure);
+  createMainWindow(nullptr);
   ShowWindow(mainWindow, SW_SHOWDEFAULT);
   UpdateWindow(mainWindow);
   HANDLE thread = CreateThread(nullptr, 0, drawingThread, nullptr, 0, nullptr);

@@ -2,13 +2,13 @@
 
 #include "records/local_time.h"
 #include "records/snapshot.h"
+#include "records/local_time_testing.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "records-XXXXXX").string();
@@ -23,13 +23,6 @@ ScratchDirectory::~ScratchDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 void writeFile(const std::filesystem::path& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << content;
@@ -38,7 +31,7 @@ void writeFile(const std::filesystem::path& path, const std::string& content) {
 void fixUtcClock(std::time_t t) {
   setenv("TZ", "UTC", 1);
   tzset();
-  testing_seam::fixClock(t);
+  records::testing::fixClock(t);
 }
 
 std::string listing(const std::filesystem::path& path, int32_t* result) {

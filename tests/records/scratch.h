@@ -1,9 +1,12 @@
 #pragma once
-// Helpers of the records tests: a scratch working directory and whole-file reads and writes.
+// Helpers of the records tests: a scratch working directory and whole-file writes (the reads
+// are the tests' shared readFile).
 #include <cstdint>
 #include <filesystem>
 #include <ctime>
 #include <string>
+
+#include "tests/support/files.h"
 
 // A fresh directory that is the working directory for the scratch's lifetime.
 class ScratchDirectory {
@@ -19,7 +22,6 @@ private:
   std::filesystem::path previous_;
 };
 
-std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& content);
 
 // Seconds since midnight of the first day of the clock: a time of day in UTC.

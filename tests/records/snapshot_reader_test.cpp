@@ -1,5 +1,6 @@
 #include "records/snapshot.h"
 #include "tests/records/scratch.h"
+#include "records/snapshot_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -90,10 +91,10 @@ TEST_F(SnapshotReaderTest, EveryValueStartsAtZeroInEachCall) {
 TEST_F(SnapshotReaderTest, WithoutItsGridItSaysSoClosesTheFileAndGivesZero) {
   writeFile("snapshot.txt", header + "plant 1 2 3 4 5 6\n");
   const int before = openDescriptors();
-  testing_seam::setSnapshotGridSource([]() -> int32_t* { return nullptr; }, nullptr);
+  records::testing::setSnapshotGridSource([]() -> int32_t* { return nullptr; }, nullptr);
   int32_t result = -1;
   const std::string printed = listing("snapshot.txt", &result);
-  testing_seam::setSnapshotGridSource(nullptr, nullptr);
+  records::testing::setSnapshotGridSource(nullptr, nullptr);
   EXPECT_EQ(printed, "Buy more memory, it's cheap!\n");
   EXPECT_EQ(result, 0);
   EXPECT_EQ(openDescriptors(), before);

@@ -4,6 +4,7 @@
 #include "records/local_time.h"
 #include "records/snapshot.h"
 #include "tests/records/scratch.h"
+#include "records/local_time_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ struct SnapshotTest : testing::Test {
     generation = 57;
   }
   void TearDown() override {
-    testing_seam::unfixClock();
+    records::testing::unfixClock();
     living = saved;
     generation = 0;
   }
@@ -107,7 +108,7 @@ TEST_F(SnapshotTest, TimeLineHasTwoCharactersPerNumberBlankFilled) {
   const Case cases[] = {{at(9, 5, 3), " 9: 5: 3"}, {at(14, 30, 59), "14:30:59"}, {at(0, 0, 0), " 0: 0: 0"},
                         {std::time_t{INT64_MAX}, " 0: 0: 0"}};  // a time that cannot be converted
   for (const Case& c : cases) {
-    testing_seam::fixClock(c.time);
+    records::testing::fixClock(c.time);
     ASSERT_EQ(writeSnapshot("snapshot.txt"), 1);
     EXPECT_EQ(lines(readFile("snapshot.txt"))[0], c.line);
   }

@@ -3,6 +3,7 @@
 #include "records/local_time.h"
 #include "records/statistics_log.h"
 #include "tests/records/scratch.h"
+#include "records/local_time_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -24,11 +26,11 @@ struct StatisticsLogTest : testing::Test {
     savedGeneration = generation;
   }
   void TearDown() override {
-    testing_seam::unfixClock();
+    records::testing::unfixClock();
     living = saved;
     generation = savedGeneration;
   }
-  // Appends one line and returns what appending printed on stdout and stderr (nothing, ever).
+  // Appends one line and returns what appending printed on stdout and stderr.
   static std::string appendQuietly() {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -86,7 +88,7 @@ TEST_F(StatisticsLogTest, LineHasItsSeparatorsAndTwoDigitTime) {
     generation = c.generation;
     setCounts(c.counts[0], c.counts[1], c.counts[2]);
     setAges(c.ages[0], c.ages[1], c.ages[2], c.ages[3], c.ages[4], c.ages[5]);
-    testing_seam::fixClock(c.time);
+    records::testing::fixClock(c.time);
     EXPECT_EQ(appendQuietly(), "");
     EXPECT_EQ(readFile("data.txt"), c.line);
   }
@@ -97,7 +99,7 @@ TEST_F(StatisticsLogTest, EachCallAppendsOneWholeLineAndClosesTheFile) {
   for (int32_t g = 0; g < 3; ++g) {
     generation = g;
     appendLogLine();
-    EXPECT_FALSE(logFile.is_open());
+    EXPECT_FALSE(logFile.isOpen());
   }
   EXPECT_EQ(readFile("data.txt"),
             "earlier\n0  0 0 0   0 0 0   0 0 0   09:05:03\n1  0 0 0   0 0 0   0 0 0   09:05:03\n"
@@ -114,18 +116,21 @@ TEST_F(StatisticsLogTest, RemovedDuringTheRunTheFileComesBackWithTheNextLine) {
   EXPECT_EQ(readFile("data.txt"), "2  0 0 0   0 0 0   0 0 0   09:05:03\n");
 }
 
-// Each way "data.txt" cannot be opened, even by root: the line is lost without a word, and
-// once the file can be opened again the next line follows the last one written.
-TEST_F(StatisticsLogTest, AnUnopenableFileCostsOnlyThatUpdatesLine) {
+// Each way "data.txt" cannot be opened, even by root: the line is lost, the reason said once
+// for as long as it lasts, and once the file can be opened again the next line follows the
+// last one written, and that is said too.
+TEST_F(StatisticsLogTest, AnUnopenableFileCostsOnlyItsLinesAndIsSaidOnce) {
   struct Case {
     const char* what;
     void (*block)();
-    void (*unblock)();
+    const char* reason;
   };
   const Case cases[] = {
-      {"a directory in its place", [] { fs::create_directory("data.txt"); }, [] { fs::remove("data.txt"); }},
+      {"a directory in its place", [] { fs::create_directory("data.txt"); }, "Is a directory"},
       {"a link into a missing directory", [] { fs::create_symlink("missing/data.txt", "data.txt"); },
-       [] { fs::remove("data.txt"); }},
+       "No such file or directory"},
+      {"a link to itself", [] { fs::create_symlink("data.txt", "data.txt"); }, "Too many levels of symbolic links"},
+      {"a FIFO that nobody reads", [] { ASSERT_EQ(mkfifo("data.txt", 0644), 0); }, "a pipe that nobody reads"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,25 +140,26 @@ TEST_F(StatisticsLogTest, AnUnopenableFileCostsOnlyThatUpdatesLine) {
     fs::rename("data.txt", "kept.txt");
     c.block();
     generation = 2;
+    EXPECT_EQ(appendQuietly(), std::string("data.txt cannot be written: ") + c.reason + "\n");
+    EXPECT_TRUE(logFile.failed());
     EXPECT_EQ(appendQuietly(), "");
-    EXPECT_TRUE(logFile.fail());
-    c.unblock();
+    fs::remove("data.txt");
     fs::rename("kept.txt", "data.txt");
     generation = 3;
-    appendLogLine();
+    EXPECT_EQ(appendQuietly(), "data.txt can be written again\n");
     EXPECT_EQ(readFile("data.txt"), "1  0 0 0   0 0 0   0 0 0   09:05:03\n3  0 0 0   0 0 0   0 0 0   09:05:03\n");
   }
 }
 
-TEST_F(StatisticsLogTest, AWorkingDirectoryThatIsGoneCostsLinesSilently) {
+TEST_F(StatisticsLogTest, AWorkingDirectoryThatIsGoneCostsLinesAndIsSaidOnce) {
   const fs::path gone = scratch.path() / "gone";
   fs::create_directory(gone);
   fs::current_path(gone);
   fs::remove(gone);
-  EXPECT_EQ(appendQuietly(), "");
+  EXPECT_EQ(appendQuietly(), "data.txt cannot be written: No such file or directory\n");
   EXPECT_EQ(appendQuietly(), "");
   fs::current_path(scratch.path());
-  appendLogLine();
+  EXPECT_EQ(appendQuietly(), "data.txt can be written again\n");
   EXPECT_EQ(readFile("data.txt"), "0  0 0 0   0 0 0   0 0 0   09:05:03\n");
 }
 
@@ -162,18 +168,18 @@ TEST_F(StatisticsLogTest, AWorkingDirectoryThatIsGoneCostsLinesSilently) {
 TEST_F(StatisticsLogTest, OnAFullDeviceLinesAreLostAndTheNextOneIsWhole) {
   fs::create_symlink("/dev/full", "data.txt");
   generation = 1;
-  EXPECT_EQ(appendQuietly(), "");
+  EXPECT_EQ(appendQuietly(), "data.txt cannot be written: No space left on device\n");
   generation = 2;
   EXPECT_EQ(appendQuietly(), "");
-  EXPECT_TRUE(logFile.fail());
+  EXPECT_TRUE(logFile.failed());
   fs::remove("data.txt");
   generation = 3;
-  appendLogLine();
-  EXPECT_FALSE(logFile.fail());
+  EXPECT_EQ(appendQuietly(), "data.txt can be written again\n");
+  EXPECT_FALSE(logFile.failed());
   EXPECT_EQ(readFile("data.txt"), "3  0 0 0   0 0 0   0 0 0   09:05:03\n");
 }
 
-TEST_F(StatisticsLogTest, StartUpEmptiesOrCreatesTheFileOrGoesOnSilently) {
+TEST_F(StatisticsLogTest, StartUpEmptiesOrCreatesTheFileOrSaysWhyNot) {
   const std::string probe = STARTUP_PROBE;
   const std::string quiet = " >" + (scratch.path() / "out").string() + " 2>&1";
 
@@ -193,7 +199,26 @@ TEST_F(StatisticsLogTest, StartUpEmptiesOrCreatesTheFileOrGoesOnSilently) {
   const fs::path blocked = scratch.path() / "blocked";
   fs::create_directories(blocked / "data.txt");
   EXPECT_EQ(run("cd " + blocked.string() + " && " + probe + quiet), 0);
-  EXPECT_EQ(readFile(scratch.path() / "out"), "");
+  EXPECT_EQ(readFile(scratch.path() / "out"), "data.txt cannot be written: Is a directory\n");
+}
+
+// At a file-size limit (a full disk cuts a write short the same way) the line that does not
+// fit is taken back off the file, so the file ends in a whole line; the run goes on, and the
+// limit is said once.
+TEST_F(StatisticsLogTest, ALineCutShortByAFileSizeLimitIsTakenBackOff) {
+  const fs::path dir = scratch.path() / "limit";
+  fs::create_directory(dir);
+  const std::string out = (scratch.path() / "out").string();
+  // 512 bytes hold 10 lines of 36 and 4 of 37; the 15th is cut. SIGXFSZ stays ignored
+  // across the exec.
+  const std::string command =
+      "cd " + dir.string() + " && ulimit -f 1 && trap '' XFSZ && " + LOG_WRITER + " 20 >" + out + " 2>&1";
+  ASSERT_EQ(run("sh -c \"" + command + "\""), 0);
+  EXPECT_EQ(readFile(out), "data.txt cannot be written: File too large\n");
+  const std::string log = readFile(dir / "data.txt");
+  ASSERT_EQ(log.size(), 10u * 36u + 4u * 37u) << log;
+  EXPECT_EQ(log.substr(log.size() - 37, 4), "13  ");
+  EXPECT_EQ(log.back(), '\n');
 }
 
 TEST_F(StatisticsLogTest, ARunStartsTheFileAfreshWithOneLinePerUpdate) {
@@ -224,6 +249,6 @@ TEST_F(StatisticsLogTest, AReadOnlyWorkingDirectoryCostsEveryLineAndTheRunGoesOn
   const std::string command = "unshare -m sh -c '" + mount + " && cd " + d + " && ! touch probe 2>/dev/null && " +
                               LOG_WRITER + " 5 >" + out + " 2>&1'";
   EXPECT_EQ(run(command), 0);
-  EXPECT_EQ(readFile(out), "");
+  EXPECT_EQ(readFile(out), "data.txt cannot be written: Read-only file system\n");
   EXPECT_EQ(readFile(dir / "data.txt"), "old\n");
 }

@@ -49,7 +49,7 @@ case "$case" in
     ;;
   plain-seed-*)
     IFS=- read -r _ _ seed generations <<<"$case"
-    "$build/terrivale-bench" --seed "$seed" --generations "$generations" --literal >console.txt 2>errors.txt
+    "$build/terrivale-bench" --seed "$seed" --generations "$generations" --plain >console.txt 2>errors.txt
     log_without_time >log.txt
     fast=$(cd "$pinned" && ls bench-seed-"$seed"-*.console.txt.gz | head -1)
     [ -n "$fast" ] || { echo "$case: no fast run of seed $seed is pinned"; exit 1; }

@@ -1,4 +1,4 @@
-#include "tests/bench/world_digest.h"
+#include "tests/habitat/world_digest.h"
 
 #include "display/drawing.h"
 #include "habitat/generation.h"

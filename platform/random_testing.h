@@ -1,12 +1,13 @@
 #pragma once
-// Test seam: while a ScriptedDraws lives, platform::rand() returns its numbers in order;
-// once they are used up the generator carries on from its own state. drawCount() counts
-// scripted draws too, so a test can tell how many numbers an operation took.
+// Seams for tests only; the program never uses them. While a ScriptedDraws lives,
+// platform::rand() returns its numbers in order; once they are used up the generator carries
+// on from its own state. drawCount() counts scripted draws too, so a test can tell how many
+// numbers an operation took.
 #include <cstddef>
 #include <deque>
 #include <initializer_list>
 
-namespace platform {
+namespace platform::testing {
 
 class ScriptedDraws {
 public:
@@ -24,4 +25,4 @@ private:
   bool previousFlag_ = false;
 };
 
-}  // namespace platform
+}  // namespace platform::testing

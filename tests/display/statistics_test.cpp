@@ -57,6 +57,7 @@ TEST_F(StatisticsTest, WritesTheConsoleLineAndTheLogLineThenAdvances) {
   living.plantMeanAge = 22;
   testing::internal::CaptureStdout();
   showStatistics();
+  writeStatisticsLines();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "gen 57  carn 12  30  9  herb 880  41  13  plant 610 60 22\n");
   EXPECT_EQ(generation.load(), 58);
   const std::string log = readFile(dir + "/data.txt");
@@ -69,6 +70,7 @@ TEST_F(StatisticsTest, ZeroAndNegativeValuesKeepTheirForm) {
   living.plantCount = -5;
   testing::internal::CaptureStdout();
   showStatistics();
+  writeStatisticsLines();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "gen 0  carn 0  0  0  herb 0  0  0  plant -5 0 0\n");
 }
 
@@ -81,6 +83,7 @@ TEST_F(StatisticsTest, PanelLinesStandInTheirColoursOnABlackBox) {
   living.plantCount = 6000;
   testing::internal::CaptureStdout();
   showStatistics();
+  writeStatisticsLines();
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(bandHas(windowDC, 620, 0xFFFFFF));
   EXPECT_TRUE(bandHas(windowDC, 635, 0x0000FF));
@@ -102,6 +105,7 @@ TEST_F(StatisticsTest, ARepaintRestoresTheBackBufferAndRunsAnUpdate) {
   platform::testing::invalidate(mainWindow);
   testing::internal::CaptureStdout();
   UpdateWindow(mainWindow);
+  writeStatisticsLines();
   const std::string line = testing::internal::GetCapturedStdout();
   EXPECT_EQ(line.rfind("gen 0  ", 0), 0u);
   EXPECT_EQ(generation.load(), 1);

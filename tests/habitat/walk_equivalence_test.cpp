@@ -12,7 +12,7 @@
 #include "habitat/seeding.h"
 #include "habitat/walk_mode.h"
 #include "platform/random.h"
-#include "tests/bench/world_digest.h"
+#include "tests/habitat/world_digest.h"
 #include "tests/habitat/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ WorldDigest runOneWay(WalkMode mode, const std::function<void()>& start, const s
 void expectSameWorlds(const std::function<void()>& start, const std::function<void()>& run) {
   const WorldDigest fast = runOneWay(WalkMode::fast, start, run);
   ASSERT_TRUE(populationsAreSound());
-  const WorldDigest plain = runOneWay(WalkMode::literal, start, run);
+  const WorldDigest plain = runOneWay(WalkMode::plain, start, run);
   for (const auto& [part, value] : plain) EXPECT_EQ(fast.at(part), value) << part << " differs";
 }
 

@@ -5,6 +5,7 @@
 #include "bench/memory_figures.h"
 #include "bench/options.h"
 #include "bench/phase_clock.h"
+#include "bench/phase_floor.h"
 #include "display/drawing.h"
 #include "display/main_window.h"
 #include "display/simulation.h"
@@ -41,6 +42,15 @@ struct BreedingPeak {
   DrawTally tally;
 };
 
+// What the last generation's phases met, for their floors.
+struct LastGeneration {
+  int32_t number = -1;
+  LivingCounts feeding;
+  LivingCounts upkeep;
+  LivingCounts breeding;
+  DrawTally breedingDraws;
+};
+
 struct Phases {
   PhaseTimes fertilise{"fertilise"};
   PhaseTimes feeding{"feeding"};
@@ -62,8 +72,9 @@ struct Phases {
 
 // One generation as the simulation thread runs it, each phase timed and breeding's draws
 // counted.
-GenerationEnd runGeneration(Phases& phases, BreedingPeak& peak) {
+GenerationEnd runGeneration(Phases& phases, BreedingPeak& peak, LastGeneration& last) {
   const int32_t number = generation.load();
+  last.number = number;
   uint64_t draws = 0;
   // The benchmark has no second thread: the update's lines are written at once.
   const auto statisticsUpdate = +[] {
@@ -71,9 +82,15 @@ GenerationEnd runGeneration(Phases& phases, BreedingPeak& peak) {
     writeStatisticsLines();
   };
   const GenerationEnd end = runOneGeneration(statisticsUpdate, [&](Phase phase, auto body) {
+    if (phase == Phase::feeding) last.feeding = livingCounts();
+    if (phase == Phase::upkeep) last.upkeep = livingCounts();
+    if (phase == Phase::breeding) last.breeding = livingCounts();
     const uint64_t drawsBefore = platform::drawCount();
     phases.of(phase).time(body);
-    if (phase == Phase::breeding) draws = platform::drawCount() - drawsBefore;
+    if (phase == Phase::breeding) {
+      draws = platform::drawCount() - drawsBefore;
+      last.breedingDraws = breedingDraws;
+    }
     return true;
   });
   std::fprintf(stderr, "gen %d: feeding %.2f ms, upkeep %.2f ms, breeding %.2f ms with %llu draws; then %d plants\n",
@@ -94,6 +111,19 @@ void reportBreedingPeak(const BreedingPeak& peak) {
   const ReplayTimes alone = timeTallyDraws(peak.tally);
   std::fprintf(stderr, "  the same draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; breeding / draws = %.2f, %.2f\n",
                alone.plain, alone.run, peak.seconds / alone.plain, peak.seconds / alone.run);
+}
+
+// Each phase of the last generation beside its floor. Feeding draws nothing; upkeep draws one
+// step for each animal; breeding's draws are its tally's (the fast path keeps one).
+void reportFloors(const Phases& phases, const LastGeneration& last) {
+  if (last.number < 0) return;
+  std::fprintf(stderr, "floors at generation %d (the draws in a DrawRun, the walk over an array of the organisms living at the phase's start):\n",
+               last.number);
+  reportFloor(stderr, "feeding", phases.feeding.last(), 0.0, timeArrayWalk(last.feeding));
+  reportFloor(stderr, "upkeep", phases.upkeep.last(), timeStepDraws(int64_t{last.upkeep.herbivores} + last.upkeep.carnivores),
+              timeArrayWalk(last.upkeep));
+  const double breedingDrawsAlone = last.breedingDraws.total() > 0 ? timeTallyDraws(last.breedingDraws).run : 0.0;
+  reportFloor(stderr, "breeding", phases.breeding.last(), breedingDrawsAlone, timeArrayWalk(last.breeding));
 }
 
 }  // namespace
@@ -138,10 +168,11 @@ int main(int argc, char** argv) {
 
   Phases phases;
   BreedingPeak peak;
+  LastGeneration last;
   int32_t ran = 0;
   const auto loopStart = BenchClock::now();
   while (ran < options->generations) {
-    const GenerationEnd end = runGeneration(phases, peak);
+    const GenerationEnd end = runGeneration(phases, peak, last);
     ++ran;
     if (end == GenerationEnd::aKindRanOut) break;
   }
@@ -176,5 +207,6 @@ int main(int argc, char** argv) {
                seedingAlone.plain, seedingAlone.run, seedingSeconds / seedingAlone.plain,
                seedingSeconds / seedingAlone.run);
   reportBreedingPeak(peak);
+  reportFloors(phases, last);
   return 0;
 }

@@ -32,5 +32,9 @@ void clearPixel(HDC dc, int32_t x, int32_t y);
 // buffer keeps its pixels.
 void clearClientArea();
 
+// Asks for the memory of pixel (x, y) on dc and on the back buffer, for a walk that will draw
+// there soon; draws nothing.
+void askForPixel(HDC dc, int32_t x, int32_t y);
+
 // Clears the organism's pixel, lets it take its step, paints it at its new place.
 void stepAndPaint(HDC dc, Organism& organism);

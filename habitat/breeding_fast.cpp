@@ -1,5 +1,6 @@
 #include "habitat/breeding_fast.h"
 
+#include "habitat/all_walk_order.h"
 #include "habitat/census.h"
 #include "habitat/fast_remainder.h"
 #include "habitat/newborn_join.h"
@@ -124,13 +125,36 @@ void countNewbornsOfThePass(CensusTally& census, const FastPassSeen& seen) {
 
 // The newborn plants will join the plant list's tail in newborns' order: this pass's children
 // last-born first, then any left waiting by an earlier pass. Plants breed last, so once their
-// section has completed nothing changes newborns before the join.
+// section has completed nothing changes newborns before the join. Born last, they also head
+// newborns' all list: the upkeep walk's order takes them here, while their array is there.
 void hintNewbornPlants(const SectionArrays<PlantKind>& arrays, uint32_t born) {
   if (newborns.plantCount == static_cast<int32_t>(born)) {
     for (uint32_t i = born; i > 0; --i) plantWalkHint.append(arrays.parents[i - 1]);
+    for (uint32_t i = born; i > 0; --i) allWalkOrder.append(arrays.parents[i - 1]);
     return;
   }
   for (const Plant* p = newborns.plants; p != nullptr; p = p->nextPlant) plantWalkHint.append(p);
+}
+
+// The newborns join the all list's tail in newborns' order. When newborns holds just this
+// pass's children, that is each kind's children last-born first, the plants (born last) first,
+// which hintNewbornPlants gave: the animals' kind lists give the few others. Children left
+// waiting by an earlier pass make it walk, past the plants already given.
+void hintNewbornAnimals(const FastPassSeen& seen) {
+  const bool plantsGiven = newborns.plantCount == static_cast<int32_t>(seen.plants.born);
+  if (plantsGiven && newborns.herbivoreCount == static_cast<int32_t>(seen.herbivores.born) &&
+      newborns.carnivoreCount == static_cast<int32_t>(seen.carnivores.born)) {
+    for (const Herbivore* h = newborns.herbivores; h != nullptr; h = h->nextOfKind) allWalkOrder.append(h);
+    for (const Carnivore* c = newborns.carnivores; c != nullptr; c = c->nextOfKind) allWalkOrder.append(c);
+    return;
+  }
+  uint32_t skip = plantsGiven ? seen.plants.born : 0;
+  for (const Organism* o = newborns.all; o != nullptr; o = o->next) {
+    if (skip > 0)
+      --skip;
+    else
+      allWalkOrder.append(o);
+  }
 }
 
 // Walks living's list of the kind into the arrays and what the join needs into `seen`.
@@ -213,6 +237,7 @@ void joinAfterFastPass(const FastPassSeen& seen) {
   countSection(census, OrganismKind::herbivore, seen.herbivores);
   countSection(census, OrganismKind::plant, seen.plants);
   countNewbornsOfThePass(census, seen);
+  hintNewbornAnimals(seen);
   appendNewborns(last, lastPlant, lastHerbivore, lastCarnivore);
   census.store();
 }

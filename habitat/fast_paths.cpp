@@ -1,5 +1,6 @@
 #include "habitat/fast_paths.h"
 
+#include "habitat/all_walk_order.h"
 #include "habitat/breeding_fast.h"
 #include "habitat/phase_scratch.h"
 #include "habitat/seeding.h"
@@ -13,5 +14,6 @@ bool reserveFastPaths() {
   const auto herbivores = static_cast<std::size_t>(innCapacity.herbivores);
   const std::size_t scratch = std::max({SpatialIndex<Plant>::bytesFor(plants), SpatialIndex<Herbivore>::bytesFor(herbivores),
                                         breeding_detail::sectionBytesFor(innCapacity)});
-  return phaseScratch().reserve(scratch) && plantWalkHint.reserve(plants);
+  const std::size_t organisms = plants + herbivores + static_cast<std::size_t>(innCapacity.carnivores);
+  return phaseScratch().reserve(scratch) && plantWalkHint.reserve(plants) && allWalkOrder.reserve(organisms);
 }

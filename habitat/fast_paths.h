@@ -4,6 +4,7 @@
 // generation.
 //
 // Reserves the phase scratch for the largest of feeding's indexes and breeding's sections, and
-// the plant walk hint for every plant there can be. False when that memory cannot be had;
+// the plant walk hint for every plant there can be, and the upkeep walk's order for every
+// organism there can be. False when that memory cannot be had;
 // seeding then reports no memory and the program ends at start. Again does nothing more.
 [[nodiscard]] bool reserveFastPaths();

@@ -2,49 +2,58 @@
 
 #include "habitat/organism.h"
 #include "habitat/organism_memory_testing.h"
+#include "habitat/seeding.h"
 
 #include <sys/mman.h>
 
-#include <vector>
+char* organism_memory_detail::base = nullptr;
+char* organism_memory_detail::nextFree = nullptr;
 
 namespace {
 
 constexpr std::size_t hugePage = std::size_t{2} << 20;
 constexpr std::size_t regionBytes = std::size_t{32} << 20;  // 16 huge pages
-constexpr std::size_t blockAlignment = 8;
+constexpr std::size_t blockAlignment = organismBlockAlignment;
+constexpr std::size_t roundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
+constexpr std::size_t kindBytes(int32_t plants, int32_t herbivores, int32_t carnivores) {
+  return static_cast<std::size_t>(plants) * roundUp(sizeof(Plant), blockAlignment) +
+         static_cast<std::size_t>(herbivores) * roundUp(sizeof(Herbivore), blockAlignment) +
+         static_cast<std::size_t>(carnivores) * roundUp(sizeof(Carnivore), blockAlignment);
+}
+// One range of addresses for every organism, so that a block is known by its offset (8-byte
+// steps in a 32-bit handle): room for every organism seeding builds, and a region more. Only
+// what is committed, a region at a time, is memory; the range is no larger than that, so that
+// a cap on the address space sees about what the organisms use.
+constexpr std::size_t reservedBytes =
+    roundUp(kindBytes(innCapacity.plants, innCapacity.herbivores, innCapacity.carnivores), regionBytes) + regionBytes;
+static_assert(reservedBytes / blockAlignment - 1 < noOrganismHandle);
 static_assert(alignof(Plant) <= blockAlignment && alignof(Herbivore) <= blockAlignment &&
               alignof(Carnivore) <= blockAlignment);
 
-struct Region {
-  void* mapping;
-  std::size_t mappedBytes;
-  char* begin;
-  char* end;
-};
+using organism_memory_detail::base;  // aligned to a huge page
+using organism_memory_detail::nextFree;
 
 int64_t failCountdown = 0;  // 0: no failure armed
-std::vector<Region> regions;
-char* nextFree = nullptr;
-char* regionEnd = nullptr;
+void* reservation = nullptr;
+char* committedEnd = nullptr;
 
-// A region of at least `bytes`, its usable part aligned to a huge page so that the system can
-// back it with huge pages; false when the system has no memory for it.
-bool mapRegion(std::size_t bytes) {
-  const std::size_t usable = (bytes + hugePage - 1) / hugePage * hugePage;
-  const std::size_t mapped = usable + hugePage;
-  void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping == MAP_FAILED) return false;
-  const auto address = reinterpret_cast<std::uintptr_t>(mapping);
-  char* begin = reinterpret_cast<char*>((address + hugePage - 1) / hugePage * hugePage);
-  madvise(begin, usable, MADV_HUGEPAGE);  // a hint: without it the region works all the same
-  try {
-    regions.push_back({mapping, mapped, begin, begin + usable});
-  } catch (...) {
-    munmap(mapping, mapped);
-    return false;
+// Commits at least `bytes` more of the range, in whole huge pages so that the system can back
+// them with huge pages; false when the system has no memory for it.
+bool commitRegion(std::size_t bytes) {
+  if (reservation == nullptr) {
+    void* mapping = mmap(nullptr, reservedBytes + hugePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return false;
+    reservation = mapping;
+    const auto address = reinterpret_cast<std::uintptr_t>(mapping);
+    base = reinterpret_cast<char*>((address + hugePage - 1) / hugePage * hugePage);
+    committedEnd = base;
+    nextFree = base;
   }
-  nextFree = begin;
-  regionEnd = begin + usable;
+  const std::size_t usable = (bytes + hugePage - 1) / hugePage * hugePage;
+  if (usable > static_cast<std::size_t>(base + reservedBytes - committedEnd)) return false;
+  if (mprotect(committedEnd, usable, PROT_READ | PROT_WRITE) != 0) return false;
+  madvise(committedEnd, usable, MADV_HUGEPAGE);  // a hint: without it the region works all the same
+  committedEnd += usable;
   return true;
 }
 
@@ -58,7 +67,8 @@ void* obtainOrganismMemory(std::size_t bytes) {
     return nullptr;
   }
   bytes = (bytes + blockAlignment - 1) / blockAlignment * blockAlignment;
-  if (static_cast<std::size_t>(regionEnd - nextFree) < bytes && !mapRegion(bytes > regionBytes ? bytes : regionBytes))
+  if (static_cast<std::size_t>(committedEnd - nextFree) < bytes &&
+      !commitRegion(bytes > regionBytes ? bytes : regionBytes))
     return nullptr;
   void* block = nextFree;
   nextFree += bytes;
@@ -67,14 +77,13 @@ void* obtainOrganismMemory(std::size_t bytes) {
 
 bool isOrganismMemory(const void* p) {
   const char* c = static_cast<const char*>(p);
-  for (const Region& r : regions)
-    if (c >= r.begin && c < r.end) return true;
-  return false;
+  return base != nullptr && c >= base && c < nextFree;
 }
 
 void habitat::testing::releaseOrganismMemory() {
-  for (const Region& r : regions) munmap(r.mapping, r.mappedBytes);
-  regions.clear();
+  if (reservation != nullptr) munmap(reservation, reservedBytes + hugePage);
+  reservation = nullptr;
+  base = nullptr;
+  committedEnd = nullptr;
   nextFree = nullptr;
-  regionEnd = nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Where the builders get an organism's memory. Organisms are never freed while the program
-// runs, so this only hands memory out: blocks are cut one after another from large regions
-// (backed by huge pages where the system offers them), which spares a heap allocation and a
-// page fault per organism and keeps each kind's organisms close together in memory.
+// runs, so this only hands memory out: blocks are cut one after another from large regions of
+// one range of addresses (backed by huge pages where the system offers them), which spares a
+// heap allocation and a page fault per organism and keeps each kind's organisms close
+// together in memory.
 //
 // Thread: only seeding allocates, on one thread at a time.
 #include <cstddef>
@@ -14,3 +15,30 @@ void* obtainOrganismMemory(std::size_t bytes);
 
 // True when p points into memory handed out by obtainOrganismMemory.
 bool isOrganismMemory(const void* p);
+
+// A block of organism memory known by 32 bits, for the walk orders: its handle, or
+// noOrganismHandle for any other address. A handle leads back to an address within the memory
+// handed out, or to null; after the memory is given back an old handle may lead to another
+// block or into one, so what it leads to is only ever a place to ask for memory and read from.
+inline constexpr uint32_t noOrganismHandle = 0xFFFFFFFF;
+inline constexpr std::size_t organismBlockAlignment = 8;
+
+namespace organism_memory_detail {
+extern char* base;      // the range's start; null before the first block and after a release
+extern char* nextFree;  // the end of what is handed out
+}  // namespace organism_memory_detail
+
+inline uint32_t organismHandle(const void* p) {
+  using namespace organism_memory_detail;
+  const char* c = static_cast<const char*>(p);
+  if (base == nullptr || c < base || c >= nextFree) return noOrganismHandle;
+  return static_cast<uint32_t>(static_cast<std::size_t>(c - base) / organismBlockAlignment);
+}
+
+inline const void* organismAtHandle(uint32_t handle) {
+  using namespace organism_memory_detail;
+  const std::size_t offset = std::size_t{handle} * organismBlockAlignment;
+  if (handle == noOrganismHandle || base == nullptr || offset >= static_cast<std::size_t>(nextFree - base))
+    return nullptr;
+  return base + offset;
+}

@@ -1,18 +1,79 @@
 #include "habitat/upkeep.h"
 
 #include "display/drawing.h"
+#include "habitat/all_walk_order.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
+#include "habitat/seeding.h"
+#include "habitat/walk_mode.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// How far ahead of the walk, by the last walk's order, each thing is asked for: an organism's
+// first bytes; its last line when it is an animal (by then its first has come, with its kind);
+// the pixels it will be drawn on, by its place.
+constexpr std::size_t organismAhead = 32;
+constexpr std::size_t animalAhead = 16;
+constexpr std::size_t pixelAhead = 8;
+
+// An organism's first word, its class's dispatch table: the same for every plant. Read as a
+// word, so that a place the order leads to need not hold an organism.
+std::uintptr_t firstWord(const void* p) {
+  std::uintptr_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Inlined by force: left as a call, a function that only prefetches may be dropped.
+[[gnu::always_inline]] inline void askAhead(HDC dc, std::uintptr_t plantWord) {
+  if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(organismAhead))) {
+    __builtin_prefetch(o, 1);
+    __builtin_prefetch(o + sizeof(Organism) - 1, 1);
+  }
+  if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(animalAhead))) {
+    if (firstWord(o) != plantWord) {
+      __builtin_prefetch(o + sizeof(Organism), 1);
+      __builtin_prefetch(o + sizeof(Animal) - 1, 1);
+    }
+  }
+  if (const Organism* o = allWalkOrder.ahead(pixelAhead)) {
+    askForPixel(dc, o->x, o->y);
+    // A plant that its metabolism will starve gives its body to its cell, which stays put.
+    const auto metabolism = organismLayout.field(o->genome.bits, metabolismGene) + 1;
+    if (o->energy - metabolism < 1 && firstWord(o) == plantWord &&
+        static_cast<uint32_t>(o->x) < fieldWidth && static_cast<uint32_t>(o->y) < fieldHeight)
+      __builtin_prefetch(&nutrients[cellIndex(o->x, o->y)], 1);
+  }
+}
+
+}  // namespace
 
 Organism* cursor = nullptr;
 
 void upkeepAll(HDC dc) {
+  if (walkMode == WalkMode::plain) {
+    for (cursor = living.all; cursor != nullptr;) {
+      // Take the successor first: a death moves this organism to the inn's lists.
+      Organism* successor = cursor->next;
+      upkeep(dc, *cursor);
+      cursor = successor;
+    }
+    return;
+  }
+  // The same walk, asking ahead by the last walk's order (walk_order.h).
+  const std::uintptr_t plantWord = living.plants != nullptr ? firstWord(living.plants) : 0;
+  allWalkOrder.start();
   for (cursor = living.all; cursor != nullptr;) {
-    // Take the successor first: a death moves this organism to the inn's lists.
     Organism* successor = cursor->next;
+    if (allWalkOrder.visit(cursor)) askAhead(dc, plantWord);
     upkeep(dc, *cursor);
+    if (cursor->energy >= 1) allWalkOrder.keep(cursor);
     cursor = successor;
   }
+  allWalkOrder.finish();
 }
 
 void upkeep(HDC dc, Organism& organism) {

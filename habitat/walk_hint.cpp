@@ -1,6 +1,7 @@
 #include "habitat/walk_hint.h"
 
-#include <algorithm>
+#include "habitat/walk_order.h"
+
 #include <cassert>
 #include <new>
 
@@ -24,13 +25,4 @@ void PlantWalkHint::start(std::size_t members) {
   lost_ = false;
 }
 
-bool PlantWalkHint::find(const Plant* m) {
-  if (lost_) return false;
-  const std::size_t limit = std::min(known_, read_ + searchLimit);
-  for (std::size_t i = read_; i < limit; ++i)
-    if (order_[i] == m) {
-      read_ = i + 1;
-      return true;
-    }
-  return false;
-}
+bool PlantWalkHint::find(const Plant* m) { return !lost_ && findFurtherOn(order_, read_, known_, m, searchLimit); }

@@ -21,8 +21,8 @@
 #include "records/snapshot.h"
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -30,8 +30,7 @@ namespace {
 bool createWindow() {
   // With a display in the environment the platform layer would open a real window.
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) unsetenv(variable);
-  return registerMainWindowClass(nullptr, windowProc) && createMainWindow(nullptr) != nullptr &&
-         nutrients != nullptr;
+  return registerMainWindowClass(nullptr, windowProc) && createMainWindow(nullptr) != nullptr && nutrients != nullptr;
 }
 
 // The generation with the most breeding draws, kept for the draws-alone replay.
@@ -105,11 +104,13 @@ void reportBreedingPeak(const BreedingPeak& peak) {
   std::fprintf(stderr, "breeding at its most drawing generation (%d): %.4f s for %llu draws\n", peak.generation,
                peak.seconds, static_cast<unsigned long long>(peak.draws));
   if (static_cast<uint64_t>(peak.tally.total()) != peak.draws) {
-    std::fprintf(stderr, "  the draw tally (%lld) does not match: no replay\n", static_cast<long long>(peak.tally.total()));
+    std::fprintf(stderr, "  the draw tally (%lld) does not match: no replay\n",
+                 static_cast<long long>(peak.tally.total()));
     return;
   }
   const ReplayTimes alone = timeTallyDraws(peak.tally);
-  std::fprintf(stderr, "  the same draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; breeding / draws = %.2f, %.2f\n",
+  std::fprintf(stderr,
+               "  the same draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; breeding / draws = %.2f, %.2f\n",
                alone.plain, alone.run, peak.seconds / alone.plain, peak.seconds / alone.run);
 }
 
@@ -117,11 +118,13 @@ void reportBreedingPeak(const BreedingPeak& peak) {
 // step for each animal; breeding's draws are its tally's (the fast path keeps one).
 void reportFloors(const Phases& phases, const LastGeneration& last) {
   if (last.number < 0) return;
-  std::fprintf(stderr, "floors at generation %d (the draws in a DrawRun, the walk over an array of the organisms living at the phase's start):\n",
+  std::fprintf(stderr,
+               "floors at generation %d (the draws in a DrawRun, the walk over an array of the organisms living at the "
+               "phase's start):\n",
                last.number);
   reportFloor(stderr, "feeding", phases.feeding.last(), 0.0, timeArrayWalk(last.feeding));
-  reportFloor(stderr, "upkeep", phases.upkeep.last(), timeStepDraws(int64_t{last.upkeep.herbivores} + last.upkeep.carnivores),
-              timeArrayWalk(last.upkeep));
+  reportFloor(stderr, "upkeep", phases.upkeep.last(),
+              timeStepDraws(int64_t{last.upkeep.herbivores} + last.upkeep.carnivores), timeArrayWalk(last.upkeep));
   const double breedingDrawsAlone = last.breedingDraws.total() > 0 ? timeTallyDraws(last.breedingDraws).run : 0.0;
   reportFloor(stderr, "breeding", phases.breeding.last(), breedingDrawsAlone, timeArrayWalk(last.breeding));
 }
@@ -202,10 +205,9 @@ int main(int argc, char** argv) {
   reportMemory(stderr);
   // The replays come last: they advance the generator.
   const ReplayTimes seedingAlone = timeSeedingDraws();
-  std::fprintf(stderr,
-               "seeding's draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; seeding / draws = %.2f, %.2f\n",
-               seedingAlone.plain, seedingAlone.run, seedingSeconds / seedingAlone.plain,
-               seedingSeconds / seedingAlone.run);
+  std::fprintf(
+      stderr, "seeding's draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; seeding / draws = %.2f, %.2f\n",
+      seedingAlone.plain, seedingAlone.run, seedingSeconds / seedingAlone.plain, seedingSeconds / seedingAlone.run);
   reportBreedingPeak(peak);
   reportFloors(phases, last);
   return 0;

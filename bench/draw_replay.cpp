@@ -67,8 +67,7 @@ ReplayTimes timeTallyDraws(const DrawTally& tally) {
     platform::DrawRun run;
     for (int32_t i = 0; i < tally.used; ++i) {
       const FastRemainder byDivisor(static_cast<uint32_t>(tally.entries[i].divisor));
-      for (int64_t n = tally.entries[i].draws; n > 0; --n)
-        sum += byDivisor.of(static_cast<uint32_t>(run.next()));
+      for (int64_t n = tally.entries[i].draws; n > 0; --n) sum += byDivisor.of(static_cast<uint32_t>(run.next()));
     }
   }
   t.run = secondsSince(start);

@@ -7,8 +7,8 @@
 struct BenchOptions {
   uint32_t seed = 1;
   int32_t generations = 30;
-  bool plain = false;        // the plain walks instead of the fast paths
-  std::string snapshot;      // empty: no snapshot at the end
+  bool plain = false;    // the plain walks instead of the fast paths
+  std::string snapshot;  // empty: no snapshot at the end
 };
 
 // Null when an option is unknown, lacks its value or has a bad number.

@@ -16,9 +16,9 @@ bool registerMainWindowClass(HINSTANCE instance, WNDPROC procedure) {
 }
 
 HWND createMainWindow(HINSTANCE instance) {
-  mainWindow = CreateWindowExA(0, mainWindowClass, mainWindowCaption, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                               mainWindowLeft, mainWindowTop, mainWindowWidth, mainWindowHeight, nullptr, nullptr,
-                               instance, nullptr);
+  mainWindow =
+      CreateWindowExA(0, mainWindowClass, mainWindowCaption, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, mainWindowLeft,
+                      mainWindowTop, mainWindowWidth, mainWindowHeight, nullptr, nullptr, instance, nullptr);
   return mainWindow;
 }
 

@@ -67,7 +67,8 @@ DWORD simulationThread(void*) {
   writeStatisticsLines();  // the first repaint's: the interface thread writes none
   for (;;) {
     if (endRequested()) return stopped();
-    const GenerationEnd end = runOneGeneration(showStatistics, [](Phase phase, auto body) { return runPhase(phase, body); });
+    const GenerationEnd end =
+        runOneGeneration(showStatistics, [](Phase phase, auto body) { return runPhase(phase, body); });
     if (end == GenerationEnd::stopped) return stopped();
     if (end == GenerationEnd::aKindRanOut) break;
   }

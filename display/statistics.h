@@ -14,8 +14,8 @@
 
 inline constexpr int32_t panelWidth = 180;
 inline constexpr int32_t panelHeight = 90;
-inline constexpr int32_t panelRightOffset = 180;   // panel's left edge from the client's right
-inline constexpr int32_t panelBottomOffset = 70;   // panel's top edge from the client's bottom
+inline constexpr int32_t panelRightOffset = 180;  // panel's left edge from the client's right
+inline constexpr int32_t panelBottomOffset = 70;  // panel's top edge from the client's bottom
 
 void showStatistics();
 

@@ -4,11 +4,11 @@
 #include "display/main_window.h"
 #include "display/simulation.h"
 #include "display/statistics.h"
+#include "display/window_testing.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/seeding.h"
 #include "platform/display_lock.h"
 #include "platform/random.h"
-#include "display/window_testing.h"
 
 #include <cstdio>
 #include <mutex>
@@ -47,17 +47,10 @@ int failStart(const char* message) {
 
 LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      onCreate(window);
-      return 0;
-    case WM_PAINT:
-      onPaint(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    case WM_CREATE: onCreate(window); return 0;
+    case WM_PAINT: onPaint(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 

@@ -9,8 +9,8 @@
 #include "habitat/population.h"
 #include "platform/random.h"
 #include "records/local_time.h"
-#include "records/snapshot.h"
 #include "records/local_time_testing.h"
+#include "records/snapshot.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,13 +10,13 @@
 #include "records/snapshot.h"
 #include "records/snapshot_testing.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (memoryFile < 0 || std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
   memoryFileName = "/proc/self/fd/" + std::to_string(memoryFile);
   const char* heap = std::getenv("SNAPSHOT_FUZZ_HEAP_GRID");
-  if (heap == nullptr || std::strcmp(heap, "1") != 0) records::testing::setSnapshotGridSource(obtainSharedGrid, releaseSharedGrid);
+  if (heap == nullptr || std::strcmp(heap, "1") != 0)
+    records::testing::setSnapshotGridSource(obtainSharedGrid, releaseSharedGrid);
   return 0;
 }
 

@@ -5,5 +5,6 @@
 AllWalkOrder allWalkOrder;
 
 void AllWalkOrder::start() {
-  WalkOrder<Organism>::start(static_cast<std::size_t>(living.plantCount) + living.herbivoreCount + living.carnivoreCount);
+  WalkOrder<Organism>::start(static_cast<std::size_t>(living.plantCount) + living.herbivoreCount +
+                             living.carnivoreCount);
 }

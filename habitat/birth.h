@@ -20,8 +20,8 @@ inline void mutateTallied(Genome& genome) {
 }
 
 // The kind's list in a population, its count and the moves of one member.
-template <class T, T* Population::*Head, int32_t Population::*Count, T* T::*Next,
-          void (Population::*Unlink)(T*), void (Population::*Push)(T*)>
+template <class T, T* Population::*Head, int32_t Population::*Count, T* T::*Next, void (Population::*Unlink)(T*),
+          void (Population::*Push)(T*)>
 struct KindList {
   using Member = T;
   static Member* head(const Population& p) { return p.*Head; }

@@ -48,7 +48,8 @@ bool breedSectionPlain(SectionDraws& draws) {
 template <class Kind>
 bool breedSection(SectionSeen<Kind>& seen) {
   SectionDraws draws;
-  const bool completed = walkMode == WalkMode::fast ? breedSectionFast<Kind>(seen, draws) : breedSectionPlain<Kind>(draws);
+  const bool completed =
+      walkMode == WalkMode::fast ? breedSectionFast<Kind>(seen, draws) : breedSectionPlain<Kind>(draws);
   tally<Kind>(draws);
   return completed;
 }

@@ -178,7 +178,7 @@ template <class Kind>
 bool breedFromArrays(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, SectionDraws& draws) {
   const int32_t count = Kind::count(living);
   if (s.parentCount == 0 || count <= 1) return true;  // a kind alone has nobody to breed with
-  assert(seen.size >= 2);  // the count is the list's length
+  assert(seen.size >= 2);                             // the count is the list's length
   const FastRemainder byCount(static_cast<uint32_t>(count));
   prefetchNextBirths<Kind>(s, 0);
   uint32_t cursor = 0;

@@ -12,8 +12,9 @@
 bool reserveFastPaths() {
   const auto plants = static_cast<std::size_t>(innCapacity.plants);
   const auto herbivores = static_cast<std::size_t>(innCapacity.herbivores);
-  const std::size_t scratch = std::max({SpatialIndex<Plant>::bytesFor(plants), SpatialIndex<Herbivore>::bytesFor(herbivores),
-                                        breeding_detail::sectionBytesFor(innCapacity)});
+  const std::size_t scratch =
+      std::max({SpatialIndex<Plant>::bytesFor(plants), SpatialIndex<Herbivore>::bytesFor(herbivores),
+                breeding_detail::sectionBytesFor(innCapacity)});
   const std::size_t organisms = plants + herbivores + static_cast<std::size_t>(innCapacity.carnivores);
   return phaseScratch().reserve(scratch) && plantWalkHint.reserve(plants) && allWalkOrder.reserve(organisms);
 }

@@ -1,8 +1,8 @@
 #include "habitat/nutrient_grid.h"
 
 #include "habitat/generation.h"
-#include "platform/random.h"
 #include "habitat/nutrient_grid_testing.h"
+#include "platform/random.h"
 
 #include <new>
 

@@ -99,16 +99,17 @@ bool buildKind(int32_t count, bool (Population::*addNew)(), T* Population::*head
 }
 
 bool buildInnFast() {
-  return buildKind<Plant>(innCapacity.plants, &Population::addNewPlant, &Population::plants,
-                          &Population::pushPlant, [](const Plant& f, auto& d) { return plantLike(f, d); }) &&
-         buildKind<Herbivore>(
-             innCapacity.herbivores, &Population::addNewHerbivore, &Population::herbivores,
-             &Population::pushHerbivore,
-             [](const Herbivore& f, auto& d) { return animalLike<Herbivore, herbivoreInitialEnergyBound, herbivoreLayout>(f, d); }) &&
-         buildKind<Carnivore>(
-             innCapacity.carnivores, &Population::addNewCarnivore, &Population::carnivores,
-             &Population::pushCarnivore,
-             [](const Carnivore& f, auto& d) { return animalLike<Carnivore, carnivoreInitialEnergyBound, carnivoreLayout>(f, d); });
+  return buildKind<Plant>(innCapacity.plants, &Population::addNewPlant, &Population::plants, &Population::pushPlant,
+                          [](const Plant& f, auto& d) { return plantLike(f, d); }) &&
+         buildKind<Herbivore>(innCapacity.herbivores, &Population::addNewHerbivore, &Population::herbivores,
+                              &Population::pushHerbivore,
+                              [](const Herbivore& f, auto& d) {
+                                return animalLike<Herbivore, herbivoreInitialEnergyBound, herbivoreLayout>(f, d);
+                              }) &&
+         buildKind<Carnivore>(innCapacity.carnivores, &Population::addNewCarnivore, &Population::carnivores,
+                              &Population::pushCarnivore, [](const Carnivore& f, auto& d) {
+                                return animalLike<Carnivore, carnivoreInitialEnergyBound, carnivoreLayout>(f, d);
+                              });
 }
 
 bool buildInn() { return walkMode == WalkMode::plain ? buildInnPlain() : buildInnFast(); }

@@ -13,8 +13,8 @@ struct KindCounts {
   int32_t carnivores;
 };
 
-inline constexpr KindCounts innCapacity{800000, 400000, 4000};         // built at seeding
-inline constexpr KindCounts startingPopulation{6000, 9000, 1000};      // moved into living
+inline constexpr KindCounts innCapacity{800000, 400000, 4000};     // built at seeding
+inline constexpr KindCounts startingPopulation{6000, 9000, 1000};  // moved into living
 
 enum class SeedResult { seeded, noGrid, noMemory };
 

@@ -43,8 +43,8 @@ std::uintptr_t firstWord(const void* p) {
     askForPixel(dc, o->x, o->y);
     // A plant that its metabolism will starve gives its body to its cell, which stays put.
     const auto metabolism = organismLayout.field(o->genome.bits, metabolismGene) + 1;
-    if (o->energy - metabolism < 1 && firstWord(o) == plantWord &&
-        static_cast<uint32_t>(o->x) < fieldWidth && static_cast<uint32_t>(o->y) < fieldHeight)
+    if (o->energy - metabolism < 1 && firstWord(o) == plantWord && static_cast<uint32_t>(o->x) < fieldWidth &&
+        static_cast<uint32_t>(o->y) < fieldHeight)
       __builtin_prefetch(&nutrients[cellIndex(o->x, o->y)], 1);
   }
 }

@@ -39,15 +39,12 @@ std::string cPattern(const char* format) {
       else
         zeroPad = true;
     const char* size = p;
-    while (isDigit(*p) || *p == '.')
-      ++p;
+    while (isDigit(*p) || *p == '.') ++p;
     std::string widthAndPrecision(size, p);
-    while (*p == 'l' || *p == 'h')
-      ++p;
+    while (*p == 'l' || *p == 'h') ++p;
     if (isConversion(*p)) {
       // '0' pads numbers only: the C library leaves it undefined for characters and strings.
-      if (zeroPad && *p != 'c' && *p != 's')
-        conversion += '0';
+      if (zeroPad && *p != 'c' && *p != 's') conversion += '0';
       out += conversion + widthAndPrecision + *p;
     } else if (*p == '\0') {
       break;
@@ -61,8 +58,7 @@ std::string cPattern(const char* format) {
 }  // namespace
 
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
-  if (buffer == nullptr || format == nullptr)
-    return 0;
+  if (buffer == nullptr || format == nullptr) return 0;
   va_list args;
   va_start(args, format);
   int length = std::vsnprintf(buffer, bufferLimit, cPattern(format).c_str(), args);

@@ -28,8 +28,7 @@ Registry& registry() {
 namespace platform {
 
 HGDIOBJ defaultBitmap() {
-  static PlatformGdiObject bitmap{PlatformGdiObject::Kind::bitmap, 0,
-                                  std::make_unique<Surface>(1, 1, 0x000000)};
+  static PlatformGdiObject bitmap{PlatformGdiObject::Kind::bitmap, 0, std::make_unique<Surface>(1, 1, 0x000000)};
   return &bitmap;
 }
 
@@ -53,8 +52,7 @@ HDC CreateCompatibleDC(HDC) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
-  if (width <= 0 || height <= 0)
-    return nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
   std::unique_ptr<platform::Surface> pixels;
   try {
     pixels = std::make_unique<platform::Surface>(width, height, 0x000000);
@@ -67,8 +65,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  if (dc == nullptr || object == nullptr)
-    return nullptr;
+  if (dc == nullptr || object == nullptr) return nullptr;
   HGDIOBJ previous = nullptr;
   if (object->kind == PlatformGdiObject::Kind::brush) {
     previous = dc->brush;
@@ -83,67 +80,55 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 
 HGDIOBJ GetStockObject(int object) {
   switch (object) {
-  case WHITE_BRUSH:
-    return &whiteBrush;
-  case BLACK_BRUSH:
-    return &blackBrush;
-  default:
-    return nullptr;
+    case WHITE_BRUSH: return &whiteBrush;
+    case BLACK_BRUSH: return &blackBrush;
+    default: return nullptr;
   }
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
-  if (dc == nullptr || rop != BLACKNESS)
-    return FALSE;
+  if (dc == nullptr || rop != BLACKNESS) return FALSE;
   platform::fillRect(*dc->target, x, y, width, height, 0x000000);
   return TRUE;
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
-  if (dest == nullptr)
-    return FALSE;
+  if (dest == nullptr) return FALSE;
   if (rop == BLACKNESS) {
     platform::fillRect(*dest->target, x, y, width, height, 0x000000);
     return TRUE;
   }
-  if (rop != SRCCOPY || src == nullptr)
-    return FALSE;
+  if (rop != SRCCOPY || src == nullptr) return FALSE;
   platform::copyRect(*dest->target, x, y, width, height, *src->target, srcX, srcY);
   return TRUE;
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
-  if (dc == nullptr)
-    return CLR_INVALID;
+  if (dc == nullptr) return CLR_INVALID;
   platform::Surface& surface = *dc->target;
-  if (!surface.contains(x, y))
-    return CLR_INVALID;
+  if (!surface.contains(x, y)) return CLR_INVALID;
   colour &= 0x00FFFFFF;
   surface.pixels[static_cast<size_t>(y) * surface.width + x] = colour;
   return colour;
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  if (dc == nullptr || rect == nullptr || brush == nullptr || brush->kind != PlatformGdiObject::Kind::brush)
-    return 0;
-  if (rect->right <= rect->left || rect->bottom <= rect->top)
-    return 1;
-  platform::fillRect(*dc->target, rect->left, rect->top, rect->right - rect->left,
-                     rect->bottom - rect->top, brush->colour);
+  if (dc == nullptr || rect == nullptr || brush == nullptr || brush->kind != PlatformGdiObject::Kind::brush) return 0;
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+  platform::fillRect(*dc->target, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                     brush->colour);
   return 1;
 }
 
 int SetBkMode(HDC dc, int mode) {
-  if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
-    return 0;
+  if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
   int previous = dc->backgroundMode;
   dc->backgroundMode = mode;
   return previous;
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-  if (dc == nullptr)
-    return CLR_INVALID;
+  if (dc == nullptr) return CLR_INVALID;
   COLORREF previous = dc->textColour;
   dc->textColour = colour & 0x00FFFFFF;
   return previous;

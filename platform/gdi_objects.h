@@ -13,7 +13,7 @@ struct PlatformGdiObject {
   enum class Kind { bitmap, brush };
 
   Kind kind;
-  COLORREF colour = 0;                       // a brush's colour
+  COLORREF colour = 0;                        // a brush's colour
   std::unique_ptr<platform::Surface> pixels;  // a bitmap's pixels
 };
 

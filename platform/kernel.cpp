@@ -50,8 +50,7 @@ std::shared_ptr<ThreadState> findThread(HANDLE handle) {
 
 HANDLE CreateThread(SECURITY_ATTRIBUTES*, size_t, LPTHREAD_START_ROUTINE start, void* parameter, DWORD,
                     DWORD* threadId) {
-  if (start == nullptr)
-    return nullptr;
+  if (start == nullptr) return nullptr;
   auto state = std::make_shared<ThreadState>();
   Handles& all = handles();
   std::lock_guard lock(all.mutex);
@@ -69,15 +68,13 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES*, size_t, LPTHREAD_START_ROUTINE start, 
   }
   HANDLE handle = state.get();
   all.threads.emplace(handle, std::move(state));
-  if (threadId != nullptr)
-    *threadId = ++all.lastId;
+  if (threadId != nullptr) *threadId = ++all.lastId;
   return handle;
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   std::shared_ptr<ThreadState> state = findThread(handle);
-  if (state == nullptr || state->thread.get_id() == std::this_thread::get_id())
-    return WAIT_FAILED;
+  if (state == nullptr || state->thread.get_id() == std::this_thread::get_id()) return WAIT_FAILED;
   std::unique_lock lock(state->mutex);
   auto done = [&] { return state->done; };
   if (milliseconds == INFINITE)
@@ -85,8 +82,7 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
   else if (!state->ended.wait_for(lock, std::chrono::milliseconds(milliseconds), done))
     return WAIT_TIMEOUT;
   // Its procedure has returned; joining only lets the thread finish leaving.
-  if (state->thread.joinable())
-    state->thread.join();
+  if (state->thread.joinable()) state->thread.join();
   return WAIT_OBJECT_0;
 }
 
@@ -113,14 +109,12 @@ BOOL CloseHandle(HANDLE handle) {
     Handles& all = handles();
     std::lock_guard lock(all.mutex);
     auto found = all.threads.find(handle);
-    if (found == all.threads.end())
-      return FALSE;
+    if (found == all.threads.end()) return FALSE;
     state = std::move(found->second);
     all.threads.erase(found);
   }
   std::lock_guard lock(state->mutex);
-  if (state->thread.joinable())
-    state->thread.detach();
+  if (state->thread.joinable()) state->thread.detach();
   return TRUE;
 }
 
@@ -133,7 +127,6 @@ void ExitProcess(UINT exitCode) {
 
 int64_t _time64(int64_t* result) {
   int64_t now = static_cast<int64_t>(std::time(nullptr));
-  if (result != nullptr)
-    *result = now;
+  if (result != nullptr) *result = now;
   return now;
 }

@@ -50,8 +50,7 @@ void post(const MSG& message) {
 bool take(MSG& message) {
   Queue& q = queue();
   std::lock_guard lock(q.mutex);
-  if (q.messages.empty())
-    return false;
+  if (q.messages.empty()) return false;
   message = q.messages.front();
   q.messages.pop_front();
   return true;

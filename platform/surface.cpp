@@ -29,7 +29,8 @@ uint32_t blendChannel(uint32_t under, uint32_t over, uint32_t alpha) {
 }  // namespace
 
 Surface::Surface(int width, int height, COLORREF fill)
-    : width(std::max(width, 0)), height(std::max(height, 0)),
+    : width(std::max(width, 0)),
+      height(std::max(height, 0)),
       pixels(static_cast<size_t>(this->width) * this->height, fill) {}
 
 void fillRect(Surface& surface, int x, int y, int width, int height, COLORREF colour) {
@@ -42,16 +43,13 @@ void fillRect(Surface& surface, int x, int y, int width, int height, COLORREF co
     height = -height;
   }
   Span span = clip(x, y, width, height, surface.width, surface.height);
-  if (span.empty())
-    return;
+  if (span.empty()) return;
   for (int row = span.top; row < span.bottom; ++row)
     std::fill(surface.row(row) + span.left, surface.row(row) + span.right, colour);
 }
 
-void copyRect(Surface& dest, int x, int y, int width, int height, const Surface& src, int srcX,
-              int srcY) {
-  if (width <= 0 || height <= 0)
-    return;
+void copyRect(Surface& dest, int x, int y, int width, int height, const Surface& src, int srcX, int srcY) {
+  if (width <= 0 || height <= 0) return;
   // Clip in destination coordinates against the destination, then against the source moved
   // to where it lands.
   Span onDest = clip(x, y, width, height, dest.width, dest.height);
@@ -63,26 +61,21 @@ void copyRect(Surface& dest, int x, int y, int width, int height, const Surface&
       static_cast<int>(std::min<int64_t>(onDest.right, src.width - shiftX)),
       static_cast<int>(std::min<int64_t>(onDest.bottom, src.height - shiftY)),
   };
-  if (span.empty())
-    return;
+  if (span.empty()) return;
   size_t bytes = static_cast<size_t>(span.right - span.left) * sizeof(COLORREF);
   auto copyRow = [&](int row) {
-    std::memmove(dest.row(row) + span.left,
-                 src.row(static_cast<int>(row + shiftY)) + (span.left + shiftX), bytes);
+    std::memmove(dest.row(row) + span.left, src.row(static_cast<int>(row + shiftY)) + (span.left + shiftX), bytes);
   };
   // On one surface moved downwards, copy from the bottom so that no row is overwritten
   // before it is read.
   if (&dest == &src && shiftY < 0) {
-    for (int row = span.bottom - 1; row >= span.top; --row)
-      copyRow(row);
+    for (int row = span.bottom - 1; row >= span.top; --row) copyRow(row);
   } else {
-    for (int row = span.top; row < span.bottom; ++row)
-      copyRow(row);
+    for (int row = span.top; row < span.bottom; ++row) copyRow(row);
   }
 }
 
-void blendMask(Surface& surface, int x, int y, const uint8_t* mask, int width, int height, int pitch,
-               COLORREF colour) {
+void blendMask(Surface& surface, int x, int y, const uint8_t* mask, int width, int height, int pitch, COLORREF colour) {
   Span span = clip(x, y, width, height, surface.width, surface.height);
   uint32_t red = colour & 0xFF;
   uint32_t green = (colour >> 8) & 0xFF;
@@ -92,15 +85,13 @@ void blendMask(Surface& surface, int x, int y, const uint8_t* mask, int width, i
     COLORREF* pixel = surface.row(row);
     for (int column = span.left; column < span.right; ++column) {
       uint32_t alpha = coverage[column - x];
-      if (alpha == 0)
-        continue;
+      if (alpha == 0) continue;
       COLORREF under = pixel[column];
       if (alpha == 255) {
         pixel[column] = colour & 0x00FFFFFF;
         continue;
       }
-      pixel[column] = blendChannel(under & 0xFF, red, alpha) |
-                      blendChannel((under >> 8) & 0xFF, green, alpha) << 8 |
+      pixel[column] = blendChannel(under & 0xFF, red, alpha) | blendChannel((under >> 8) & 0xFF, green, alpha) << 8 |
                       blendChannel((under >> 16) & 0xFF, blue, alpha) << 16;
     }
   }

@@ -35,12 +35,10 @@ void fillRect(Surface& surface, int x, int y, int width, int height, COLORREF co
 // Copies the block of width × height from (srcX, srcY) of the source to (x, y) of the
 // destination. Only pixels that lie inside both surfaces are copied; the rest of the
 // destination block is left as it was. Source and destination may be one surface.
-void copyRect(Surface& dest, int x, int y, int width, int height, const Surface& src, int srcX,
-              int srcY);
+void copyRect(Surface& dest, int x, int y, int width, int height, const Surface& src, int srcX, int srcY);
 
 // Lays the colour over the surface through a coverage mask (0 leaves a pixel as it was, 255
 // sets it to the colour), the mask's top-left corner at (x, y); clipped to the surface.
-void blendMask(Surface& surface, int x, int y, const uint8_t* mask, int width, int height, int pitch,
-               COLORREF colour);
+void blendMask(Surface& surface, int x, int y, const uint8_t* mask, int width, int height, int pitch, COLORREF colour);
 
 }  // namespace platform

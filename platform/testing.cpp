@@ -17,8 +17,7 @@ void invalidate(HWND window) { invalidateWindow(window); }
 bool paintDue(HWND window) { return window->visible && window->invalid && !window->destroyed; }
 
 COLORREF pixelAt(HDC dc, int x, int y) {
-  if (dc == nullptr || !dc->target->contains(x, y))
-    return CLR_INVALID;
+  if (dc == nullptr || !dc->target->contains(x, y)) return CLR_INVALID;
   return dc->target->row(y)[x];
 }
 

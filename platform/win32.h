@@ -139,8 +139,8 @@ inline const LPCSTR IDC_ARROW = MAKEINTRESOURCEA(32512);
 
 // USER
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL UpdateWindow(HWND window);
 BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax);
@@ -171,8 +171,8 @@ COLORREF SetTextColor(HDC dc, COLORREF colour);
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 
 // KERNEL
-HANDLE CreateThread(SECURITY_ATTRIBUTES* attributes, size_t stackSize, LPTHREAD_START_ROUTINE start,
-                    void* parameter, DWORD flags, DWORD* threadId);
+HANDLE CreateThread(SECURITY_ATTRIBUTES* attributes, size_t stackSize, LPTHREAD_START_ROUTINE start, void* parameter,
+                    DWORD flags, DWORD* threadId);
 // Waits until the thread of the handle has ended (WAIT_OBJECT_0) or the milliseconds have
 // passed (WAIT_TIMEOUT); INFINITE waits for good.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);

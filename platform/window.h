@@ -26,8 +26,8 @@ struct PlatformWindow {
 
   std::string caption;
   WNDPROC procedure = nullptr;
-  RECT outer{};   // frame and caption included, in screen coordinates
-  RECT client;    // left and top 0; never changes after creation
+  RECT outer{};  // frame and caption included, in screen coordinates
+  RECT client;   // left and top 0; never changes after creation
   platform::Surface surface;
   PlatformDC dc;  // the window's own context (CS_OWNDC): every GetDC and BeginPaint yields it
   HICON icon = nullptr;
@@ -36,7 +36,7 @@ struct PlatformWindow {
   std::atomic<bool> visible{false};
   std::atomic<bool> invalid{false};  // a WM_PAINT is due once the window is visible
   std::atomic<bool> destroyed{false};
-  std::atomic<bool> closeRequested{false};  // one WM_CLOSE queued at a time
+  std::atomic<bool> closeRequested{false};    // one WM_CLOSE queued at a time
   platform::sdl::RealWindow* real = nullptr;  // set only when a real display is there
 };
 

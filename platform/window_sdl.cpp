@@ -64,10 +64,8 @@ bool present(const char* variable) {
 // wayland attempt prints a complaint of libwayland's.
 std::string realDrivers() {
   std::string drivers;
-  if (present("DISPLAY"))
-    drivers = "x11";
-  if (present("WAYLAND_DISPLAY") || present("XDG_RUNTIME_DIR"))
-    drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (present("DISPLAY")) drivers = "x11";
+  if (present("WAYLAND_DISPLAY") || present("XDG_RUNTIME_DIR")) drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
 }
 
@@ -77,15 +75,13 @@ bool realDriver(const char* name) {
 
 RealWindow* findWindow(Uint32 id) {
   for (RealWindow& real : display().windows)
-    if (real.window != nullptr && SDL_GetWindowID(real.window) == id)
-      return &real;
+    if (real.window != nullptr && SDL_GetWindowID(real.window) == id) return &real;
   return nullptr;
 }
 
 void setIcon(RealWindow& real, const PlatformIcon& icon) {
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ABGR8888);
-  if (picture == nullptr)
-    return;
+  if (picture == nullptr) return;
   for (int y = 0; y < icon.height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
     for (int x = 0; x < icon.width; ++x)
@@ -96,13 +92,11 @@ void setIcon(RealWindow& real, const PlatformIcon& icon) {
 }
 
 void present(RealWindow& real) {
-  if (!real.shown || real.minimised || real.texture == nullptr)
-    return;
+  if (!real.shown || real.minimised || real.texture == nullptr) return;
   const Surface& surface = real.owner->surface;
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(real.texture, nullptr, &pixels, &pitch) != 0)
-    return;
+  if (SDL_LockTexture(real.texture, nullptr, &pixels, &pitch) != 0) return;
   {
     std::lock_guard lock(displayLock());
     size_t rowBytes = static_cast<size_t>(surface.width) * sizeof(COLORREF);
@@ -120,29 +114,23 @@ void present(RealWindow& real) {
 
 void onWindowEvent(const SDL_WindowEvent& event) {
   RealWindow* real = findWindow(event.windowID);
-  if (real == nullptr || real->owner->destroyed)
-    return;
+  if (real == nullptr || real->owner->destroyed) return;
   switch (event.event) {
-  case SDL_WINDOWEVENT_EXPOSED:
-    if (real->exposeIsShowing)
+    case SDL_WINDOWEVENT_EXPOSED:
+      if (real->exposeIsShowing)
+        real->exposeIsShowing = false;
+      else
+        invalidateWindow(real->owner);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      real->minimised = true;
       real->exposeIsShowing = false;
-    else
-      invalidateWindow(real->owner);
-    break;
-  case SDL_WINDOWEVENT_MINIMIZED:
-  case SDL_WINDOWEVENT_HIDDEN:
-    real->minimised = true;
-    real->exposeIsShowing = false;
-    break;
-  case SDL_WINDOWEVENT_RESTORED:
-  case SDL_WINDOWEVENT_SHOWN:
-    real->minimised = false;
-    break;
-  case SDL_WINDOWEVENT_CLOSE:
-    requestWindowClose(real->owner);
-    break;
-  default:
-    break;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: real->minimised = false; break;
+    case SDL_WINDOWEVENT_CLOSE: requestWindowClose(real->owner); break;
+    default: break;
   }
 }
 
@@ -157,8 +145,7 @@ void onEvent(const SDL_Event& event) {
 // whose format SDL reports as indexed or not at all) SDL would present a black window.
 bool showsTrueColour() {
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
-    return true;  // nothing known against it
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return true;  // nothing known against it
   return !SDL_ISPIXELFORMAT_INDEXED(mode.format) && SDL_BITSPERPIXEL(mode.format) >= 15;
 }
 
@@ -166,22 +153,19 @@ bool openRealDisplay() {
   // A user's SDL_VIDEODRIVER still wins over this hint. Closing the window is the program's
   // business: the close button must not also end SDL's event loop.
   std::string drivers = realDrivers();
-  if (drivers.empty() && !present("SDL_VIDEODRIVER"))
-    return false;
+  if (drivers.empty() && !present("SDL_VIDEODRIVER")) return false;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // One 905 x 690 frame at the display's rate is little work for the processor, and a GL
   // driver can fail or crash where memory is short: frames go through SDL's software path.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!realDriver(driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  if (std::strcmp(driver, "x11") == 0)
-    watchForDisplayLoss();
+  if (std::strcmp(driver, "x11") == 0) watchForDisplayLoss();
   return true;
 }
 
@@ -190,8 +174,7 @@ bool openRealDisplay() {
 bool openDisplay() {
   Display& state = display();
   static bool asked = false;
-  if (asked)
-    return state.open;
+  if (asked) return state.open;
   asked = true;
   if (!openRealDisplay()) {
     std::fputs("no display: running without a window\n", stderr);
@@ -213,10 +196,9 @@ bool createWindow(HWND window) {
   Display& state = display();
   RealWindow real;
   real.owner = window;
-  real.window = SDL_CreateWindow(window->caption.c_str(), window->outer.left, window->outer.top,
-                                 window->client.right, window->client.bottom, SDL_WINDOW_HIDDEN);
-  if (real.window == nullptr)
-    return false;
+  real.window = SDL_CreateWindow(window->caption.c_str(), window->outer.left, window->outer.top, window->client.right,
+                                 window->client.bottom, SDL_WINDOW_HIDDEN);
+  if (real.window == nullptr) return false;
   real.renderer = SDL_CreateRenderer(real.window, -1, SDL_RENDERER_SOFTWARE);
   if (real.renderer != nullptr)
     real.texture = SDL_CreateTexture(real.renderer, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
@@ -224,26 +206,21 @@ bool createWindow(HWND window) {
   try {
     if (real.texture != nullptr) {
       window->real = &state.windows.emplace_back(real);
-      if (window->icon != nullptr)
-        setIcon(*window->real, *window->icon);
-      if (state.arrow != nullptr)
-        SDL_SetCursor(state.arrow);
+      if (window->icon != nullptr) setIcon(*window->real, *window->icon);
+      if (state.arrow != nullptr) SDL_SetCursor(state.arrow);
       return true;
     }
   } catch (const std::bad_alloc&) {
   }
-  if (real.texture != nullptr)
-    SDL_DestroyTexture(real.texture);
-  if (real.renderer != nullptr)
-    SDL_DestroyRenderer(real.renderer);
+  if (real.texture != nullptr) SDL_DestroyTexture(real.texture);
+  if (real.renderer != nullptr) SDL_DestroyRenderer(real.renderer);
   SDL_DestroyWindow(real.window);
   return false;
 }
 
 void syncVisibility(HWND window) {
   RealWindow* real = window->real;
-  if (real == nullptr || real->window == nullptr || real->shown == window->visible)
-    return;
+  if (real == nullptr || real->window == nullptr || real->shown == window->visible) return;
   real->shown = window->visible;
   if (real->shown) {
     real->exposeIsShowing = true;
@@ -255,12 +232,9 @@ void syncVisibility(HWND window) {
 
 void destroyWindow(HWND window) {
   RealWindow* real = window->real;
-  if (real == nullptr || real->window == nullptr)
-    return;
-  if (real->texture != nullptr)
-    SDL_DestroyTexture(real->texture);
-  if (real->renderer != nullptr)
-    SDL_DestroyRenderer(real->renderer);
+  if (real == nullptr || real->window == nullptr) return;
+  if (real->texture != nullptr) SDL_DestroyTexture(real->texture);
+  if (real->renderer != nullptr) SDL_DestroyRenderer(real->renderer);
   SDL_DestroyWindow(real->window);
   *real = RealWindow{};
   window->real = nullptr;
@@ -269,23 +243,19 @@ void destroyWindow(HWND window) {
 void pumpAndPresent() {
   Display& state = display();
   for (RealWindow& real : state.windows)
-    if (real.owner != nullptr)
-      syncVisibility(real.owner);
+    if (real.owner != nullptr) syncVisibility(real.owner);
   Uint32 now = SDL_GetTicks();
   if (now - state.lastFrame >= frameMilliseconds) {
     state.lastFrame = now;
     for (RealWindow& real : state.windows)
-      if (real.owner != nullptr)
-        present(real);
+      if (real.owner != nullptr) present(real);
   }
   Uint32 elapsed = SDL_GetTicks() - state.lastFrame;
   int timeout = static_cast<int>(frameMilliseconds - std::min(elapsed, frameMilliseconds));
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::max(timeout, 1)) == 0)
-    return;
+  if (SDL_WaitEventTimeout(&event, std::max(timeout, 1)) == 0) return;
   onEvent(event);
-  while (SDL_PollEvent(&event))
-    onEvent(event);
+  while (SDL_PollEvent(&event)) onEvent(event);
 }
 
 }  // namespace platform::sdl
@@ -295,9 +265,9 @@ void pumpAndPresent() {
 // presenter takes it in, and its windows reach the screen.
 extern const bool sdlPresenterInstalled;
 const bool sdlPresenterInstalled = [] {
-  static constexpr platform::Presenter sdlPresenter{
-      platform::sdl::openDisplay,   platform::sdl::displayOpen,    platform::sdl::createWindow,
-      platform::sdl::syncVisibility, platform::sdl::destroyWindow, platform::sdl::pumpAndPresent};
+  static constexpr platform::Presenter sdlPresenter{platform::sdl::openDisplay,   platform::sdl::displayOpen,
+                                                    platform::sdl::createWindow,  platform::sdl::syncVisibility,
+                                                    platform::sdl::destroyWindow, platform::sdl::pumpAndPresent};
   platform::presenter = &sdlPresenter;
   return true;
 }();

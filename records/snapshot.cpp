@@ -60,8 +60,8 @@ bool writeWorld(std::FILE* file) {
 
 // ---- Listing ----
 
-constexpr int firstLineCapacity = 10;  // 9 characters and the terminator
-constexpr std::size_t wordCapacity = 16;  // the rest of a kind word: 15 characters and the terminator
+constexpr int firstLineCapacity = 10;                   // 9 characters and the terminator
+constexpr std::size_t wordCapacity = 16;                // the rest of a kind word: 15 characters and the terminator
 constexpr int32_t listedCell = 90 * fieldHeight + 150;  // column 90, row 150
 
 // One set of fields serves every record of a listing: a field that a record's read does not
@@ -140,13 +140,13 @@ int32_t listSnapshot(std::FILE* file) {
   for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
     if (c == 'c' || c == 'h') {
       readAnimalRecord(file, word, f);
-      std::printf("%c%s %u %u %u %d %d %d %d \n", c, word, f.firstGenome, f.animalSecondGenome,
-                  f.animalThirdGenome, f.x, f.y, f.age, f.energy);
+      std::printf("%c%s %u %u %u %d %d %d %d \n", c, word, f.firstGenome, f.animalSecondGenome, f.animalThirdGenome,
+                  f.x, f.y, f.age, f.energy);
     } else if (c == 'p') {
       readPlantRecord(file, word, f);
       // The column goes through the unsigned conversion, as the listing always printed it.
-      std::printf("%c%s %u %u %u %d %d %d\n", c, word, f.firstGenome, f.plantSecondGenome,
-                  static_cast<uint32_t>(f.x), f.y, f.age, f.energy);
+      std::printf("%c%s %u %u %u %d %d %d\n", c, word, f.firstGenome, f.plantSecondGenome, static_cast<uint32_t>(f.x),
+                  f.y, f.age, f.energy);
     }
   }
   return 1;

@@ -68,8 +68,10 @@ void LogFile::append(const std::string& line) {
   const int error = errno;
   close(descriptor_);
   descriptor_ = -1;
-  if (result != 0) failedBecause(error);
-  else succeeded();
+  if (result != 0)
+    failedBecause(error);
+  else
+    succeeded();
 }
 
 void LogFile::succeeded() {
@@ -93,11 +95,11 @@ LogFile logFile;
 
 std::string formatLogLine() {
   const TimeOfDay now = localTimeOfDay();
-  std::string line = std::to_string(generation.load()) + "  " + std::to_string(living.carnivoreCount) + ' ' + std::to_string(living.carnivoreMaxAge) + ' ' +
-          std::to_string(living.carnivoreMeanAge) + "   " + std::to_string(living.herbivoreCount) + ' ' +
-          std::to_string(living.herbivoreMaxAge) + ' ' + std::to_string(living.herbivoreMeanAge) + "   " +
-          std::to_string(living.plantCount) + ' ' + std::to_string(living.plantMaxAge) + ' ' +
-          std::to_string(living.plantMeanAge) + "   ";
+  std::string line = std::to_string(generation.load()) + "  " + std::to_string(living.carnivoreCount) + ' ' +
+                     std::to_string(living.carnivoreMaxAge) + ' ' + std::to_string(living.carnivoreMeanAge) + "   " +
+                     std::to_string(living.herbivoreCount) + ' ' + std::to_string(living.herbivoreMaxAge) + ' ' +
+                     std::to_string(living.herbivoreMeanAge) + "   " + std::to_string(living.plantCount) + ' ' +
+                     std::to_string(living.plantMaxAge) + ' ' + std::to_string(living.plantMeanAge) + "   ";
   appendTwoDigits(line, now.hours);
   line += ':';
   appendTwoDigits(line, now.minutes);

@@ -110,8 +110,10 @@ void runWithLogFault(const LogFault& fault) {
     next = first + count;
     logged += count;
   }
-  if (fault.noneLost) EXPECT_EQ(logged, console.size());
-  else EXPECT_LT(logged, console.size());
+  if (fault.noneLost)
+    EXPECT_EQ(logged, console.size());
+  else
+    EXPECT_LT(logged, console.size());
 }
 
 const std::string cannotBeWritten = "data.txt cannot be written: ";
@@ -122,17 +124,37 @@ const std::string writtenAgain = "data.txt can be written again\n";
 TEST(ProgramLog, TheRunGoesOnTheLinesThatCouldBeWrittenAreWholeAndTheReasonIsSaidOnce) {
   const std::vector<LogFault> faults = {
       // As root a read-only directory does not stop the open; a directory in its place does.
-      {"cannot-be-created", [](const std::string& d) { fs::create_directory(d + "/data.txt"); }, {}, {}, false,
+      {"cannot-be-created",
+       [](const std::string& d) { fs::create_directory(d + "/data.txt"); },
+       {},
+       {},
+       false,
        cannotBeWritten + "Is a directory\n"},
-      {"on-a-full-device", [](const std::string& d) { pointAtFullDevice(d + "/data.txt"); }, {}, {}, false,
+      {"on-a-full-device",
+       [](const std::string& d) { pointAtFullDevice(d + "/data.txt"); },
+       {},
+       {},
+       false,
        cannotBeWritten + "No space left on device\n"},
-      {"a-dangling-link", [](const std::string& d) { fs::create_symlink("missing/data.txt", d + "/data.txt"); }, {},
-       {}, false, cannotBeWritten + "No such file or directory\n"},
-      {"a-link-loop", [](const std::string& d) { fs::create_symlink("data.txt", d + "/data.txt"); }, {}, {}, false,
+      {"a-dangling-link",
+       [](const std::string& d) { fs::create_symlink("missing/data.txt", d + "/data.txt"); },
+       {},
+       {},
+       false,
+       cannotBeWritten + "No such file or directory\n"},
+      {"a-link-loop",
+       [](const std::string& d) { fs::create_symlink("data.txt", d + "/data.txt"); },
+       {},
+       {},
+       false,
        cannotBeWritten + "Too many levels of symbolic links\n"},
       // Mid-run: the program's loader needs a descriptor of its own before the log does.
-      {"no-descriptors-left", nullptr, {takeAwayFreeDescriptors, giveDescriptorsBack}, {"before.txt", "data.txt"},
-       false, cannotBeWritten + "Too many open files\n" + writtenAgain},
+      {"no-descriptors-left",
+       nullptr,
+       {takeAwayFreeDescriptors, giveDescriptorsBack},
+       {"before.txt", "data.txt"},
+       false,
+       cannotBeWritten + "Too many open files\n" + writtenAgain},
       {"working-directory-deleted",
        [](const std::string& d) { fs::create_directory(d + "/gone"); },
        {[](const std::string& d, pid_t) { fs::remove_all(d + "/gone"); }},
@@ -143,8 +165,12 @@ TEST(ProgramLog, TheRunGoesOnTheLinesThatCouldBeWrittenAreWholeAndTheReasonIsSai
          if (chdir("gone") != 0) _exit(127);
        }},
       // Opening a FIFO for writing waited for a reader, forever.
-      {"a-fifo-nobody-reads", [](const std::string& d) { ASSERT_EQ(mkfifo((d + "/data.txt").c_str(), 0644), 0); }, {},
-       {}, false, cannotBeWritten + "a pipe that nobody reads\n"},
+      {"a-fifo-nobody-reads",
+       [](const std::string& d) { ASSERT_EQ(mkfifo((d + "/data.txt").c_str(), 0644), 0); },
+       {},
+       {},
+       false,
+       cannotBeWritten + "a pipe that nobody reads\n"},
       {"replaced-by-a-fifo-mid-run",
        nullptr,
        {[](const std::string& d, pid_t) {

@@ -33,7 +33,8 @@ std::vector<long> consoleNumbers(const std::string& line) {
 }
 
 std::vector<std::string> expectConsecutiveLines(const std::string& console) {
-  EXPECT_TRUE(endsInWholeLine(console)) << "console: " << console.substr(console.size() - std::min<size_t>(console.size(), 200));
+  EXPECT_TRUE(endsInWholeLine(console)) << "console: "
+                                        << console.substr(console.size() - std::min<size_t>(console.size(), 200));
   const std::vector<std::string> lines = splitLines(console);
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto numbers = consoleNumbers(lines[i]);
@@ -77,6 +78,7 @@ std::vector<std::string> expectCleanEndWithEveryLine(ChildProcess& run, const st
 
 std::string fakeTimePreload() {
   for (const char* p : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "/usr/lib/faketime/libfaketime.so.1"})
-    if (std::filesystem::exists(p)) return std::string(SANITIZER_RUNTIME).empty() ? p : SANITIZER_RUNTIME ":" + std::string(p);
+    if (std::filesystem::exists(p))
+      return std::string(SANITIZER_RUNTIME).empty() ? p : SANITIZER_RUNTIME ":" + std::string(p);
   return "";
 }

@@ -246,7 +246,9 @@ void endWithTheConsoleBlocked(Ending ending) {
 
 }  // namespace
 
-TEST(ProgramStreams, SigtermEndsWithinTwoSecondsWhenNobodyReadsTheConsole) { endWithTheConsoleBlocked(Ending::sigterm); }
+TEST(ProgramStreams, SigtermEndsWithinTwoSecondsWhenNobodyReadsTheConsole) {
+  endWithTheConsoleBlocked(Ending::sigterm);
+}
 
 TEST(ProgramStreams, ACloseRequestEndsWithinTwoSecondsWhenNobodyReadsTheConsole) {
   endWithTheConsoleBlocked(Ending::closeRequest);
@@ -270,8 +272,8 @@ TEST(ProgramSignal, ASignalAtOnceAfterTheStartEndsTheRunAtItsFirstPhaseBoundaryW
         onDisplay ? std::vector<std::string>{"DISPLAY=" + server->display()} : std::vector<std::string>{};
     for (int signal : {SIGTERM, SIGINT}) {
       for (int delay : {0, 1, 3, 10, 30, 100}) {
-        SCOPED_TRACE(std::string(onDisplay ? "on Xvfb, " : "headless, ") + (signal == SIGTERM ? "SIGTERM " : "SIGINT ") +
-                     std::to_string(delay) + " ms in");
+        SCOPED_TRACE(std::string(onDisplay ? "on Xvfb, " : "headless, ") +
+                     (signal == SIGTERM ? "SIGTERM " : "SIGINT ") + std::to_string(delay) + " ms in");
         const std::string dir = makeWorkDir("early-signal");
         ChildProcess run({program}, dir, env);
         ASSERT_TRUE(waitFor([&] { return fs::exists(dir + "/data.txt"); }, 60s));

@@ -24,6 +24,7 @@ TEST(ProgramStress, ABurstOfRepaintsLosesAndRepeatsNoGenerationNumber) {
   if (console.size() < expected && !console.empty()) {
     const auto last = consoleNumbers(console.back());
     ASSERT_EQ(last.size(), 10u);
-    EXPECT_TRUE(last[1] <= 2 || last[4] <= 2 || last[7] <= 2) << "the run ended before the burst was through, with no kind run out: " << console.back();
+    EXPECT_TRUE(last[1] <= 2 || last[4] <= 2 || last[7] <= 2)
+        << "the run ended before the burst was through, with no kind run out: " << console.back();
   }
 }

@@ -1,10 +1,10 @@
-#include "display/drawing.h"
 #include "display/statistics.h"
+#include "child_process.h"
+#include "display/drawing.h"
 #include "habitat/generation.h"
 #include "habitat/population.h"
 #include "platform/win32_testing.h"
 #include "program_window.h"
-#include "child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ TEST_F(StatisticsTest, PanelLinesStandInTheirColoursOnABlackBox) {
   EXPECT_TRUE(bandHas(windowDC, 635, 0x0000FF));
   EXPECT_TRUE(bandHas(windowDC, 650, 0xFF0000));
   EXPECT_TRUE(bandHas(windowDC, 665, 0x00FF00));
-  EXPECT_EQ(pixelAt(windowDC, 726, 689), 0u);  // inside the box, under the text lines
+  EXPECT_EQ(pixelAt(windowDC, 726, 689), 0u);         // inside the box, under the text lines
   EXPECT_EQ(pixelAt(windowDC, 724, 650), 0xFFFFFFu);  // just left of the box
   // On the 605-row back buffer the box, at row 620, falls outside and draws nothing.
   EXPECT_EQ(platform::testing::surfaceSize(bufferDC).height, 605);

@@ -10,14 +10,14 @@
 #include "display/drawing.h"
 #include "display/process_start.h"
 #include "display/window.h"
+#include "display/window_testing.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/nutrient_grid_testing.h"
 #include "habitat/organism_memory.h"
+#include "habitat/organism_memory_testing.h"
 #include "habitat/population.h"
 #include "platform/win32_testing.h"
-#include "display/window_testing.h"
-#include "habitat/nutrient_grid_testing.h"
-#include "habitat/organism_memory_testing.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -50,7 +50,7 @@ void append(platform::testing::ScriptedDraws& script, const std::vector<int>& dr
 
 // A living organism of the kind; the last one made heads living's lists.
 Organism* addLiving(Kind kind, int32_t x, int32_t y, int32_t energy, int32_t age = 1,
-                   Genome genes = organismGenome(1, 1, 1, 1)) {
+                    Genome genes = organismGenome(1, 1, 1, 1)) {
   Organism* o = makeOfKind(kind, x, y, energy, genes);
   o->age = age;
   pushByKind(living, o);
@@ -79,8 +79,8 @@ TEST_F(BreedingTest, ParentsNeedTheirKindsEnergyAndTheirMaturity) {
                                       << ", age " << 3 - c.ageBelowMaturity << ", maturity 3");
       freeAllOrganisms();
       addLiving(kind, 5, 5, 0);  // a partner that cannot breed itself
-      Organism* parent = addLiving(kind, 10, 10, breedEnergy(kind) - c.energyBelowThreshold,
-                                 3 - c.ageBelowMaturity, organismGenome(1, 1, 1, 3));
+      Organism* parent = addLiving(kind, 10, 10, breedEnergy(kind) - c.energyBelowThreshold, 3 - c.ageBelowMaturity,
+                                   organismGenome(1, 1, 1, 3));
       addResting(kind);
       const int32_t energyBefore = parent->energy;
       breedAll();
@@ -163,8 +163,10 @@ TEST_F(BreedingTest, ParentKeepsAHalfChildGetsAThirdCellASixthUnderTheCeiling) {
     Kind kind;
     int32_t energy, kept, given, deposited;
   };
-  const Case cases[] = {{Kind::carnivore, 1024, 512, 341, 170}, {Kind::herbivore, 64, 32, 21, 10},
-                        {Kind::plant, 8, 4, 2, 1},              {Kind::plant, 47, 23, 15, 7}};
+  const Case cases[] = {{Kind::carnivore, 1024, 512, 341, 170},
+                        {Kind::herbivore, 64, 32, 21, 10},
+                        {Kind::plant, 8, 4, 2, 1},
+                        {Kind::plant, 47, 23, 15, 7}};
   for (const Case& c : cases)
     for (int32_t cell : {100, 14999, 15000}) {
       SCOPED_TRACE(testing::Message() << name(c.kind) << ", energy " << c.energy << ", cell " << cell);
@@ -186,11 +188,11 @@ TEST_F(BreedingTest, ChildrenArePlacedAroundTheParentWrappingAtTheEdges) {
     int32_t px, py, dxDraw, dyDraw, cx, cy;
   };
   const Case cases[] = {
-      {Kind::carnivore, 899, 599, 7, 7, 0, 0},      {Kind::carnivore, 0, 0, 0, 0, 894, 594},
-      {Kind::carnivore, 899, 599, 10, 10, 3, 3},    {Kind::carnivore, 450, 300, 5, 6, 449, 300},
-      {Kind::herbivore, 899, 599, 6, 6, 1, 1},      {Kind::herbivore, 0, 0, 0, 0, 896, 596},
-      {Kind::herbivore, 897, 597, 6, 6, 899, 599},  {Kind::plant, 899, 599, 22, 22, 9, 9},
-      {Kind::plant, 0, 0, 0, 0, 888, 588},          {Kind::plant, 12, 12, 0, 0, 0, 0},
+      {Kind::carnivore, 899, 599, 7, 7, 0, 0},     {Kind::carnivore, 0, 0, 0, 0, 894, 594},
+      {Kind::carnivore, 899, 599, 10, 10, 3, 3},   {Kind::carnivore, 450, 300, 5, 6, 449, 300},
+      {Kind::herbivore, 899, 599, 6, 6, 1, 1},     {Kind::herbivore, 0, 0, 0, 0, 896, 596},
+      {Kind::herbivore, 897, 597, 6, 6, 899, 599}, {Kind::plant, 899, 599, 22, 22, 9, 9},
+      {Kind::plant, 0, 0, 0, 0, 888, 588},         {Kind::plant, 12, 12, 0, 0, 0, 0},
       {Kind::plant, 889, 589, 22, 22, 899, 599},
   };
   for (const Case& c : cases) {

@@ -55,8 +55,8 @@ TEST_F(FeedingTest, PlantsDrawTheirIntakeOrWhatTheCellHolds) {
 }
 
 TEST_F(FeedingTest, HerbivoresGrazeWithinSquaredDistanceTen) {
-  const Offset offsets[] = {{3, 1, true},  {0, 3, true},   {-3, -1, true}, {1, -3, true}, {0, 0, true},
-                            {2, 3, false}, {3, 2, false},  {-2, 3, false}, {0, 4, false}, {4, 0, false}};
+  const Offset offsets[] = {{3, 1, true},  {0, 3, true},  {-3, -1, true}, {1, -3, true}, {0, 0, true},
+                            {2, 3, false}, {3, 2, false}, {-2, 3, false}, {0, 4, false}, {4, 0, false}};
   for (const Offset& o : offsets) {
     SCOPED_TRACE(testing::Message() << "offset (" << o.dx << ", " << o.dy << ")");
     freeAllOrganisms();
@@ -73,9 +73,9 @@ TEST_F(FeedingTest, CarnivoresHuntWithinTheirRangeGene) {
     int32_t range;
     Offset offset;
   };
-  const Case cases[] = {{1, {0, 0, true}},   {1, {1, 0, true}},   {1, {0, -1, true}},  {1, {1, 1, false}},
-                        {16, {4, 0, true}},  {16, {0, 4, true}},  {16, {2, 3, true}},  {16, {-3, 3, false}},
-                        {16, {4, 1, false}}, {10, {3, 1, true}},  {9, {3, 1, false}}};
+  const Case cases[] = {{1, {0, 0, true}},   {1, {1, 0, true}},  {1, {0, -1, true}}, {1, {1, 1, false}},
+                        {16, {4, 0, true}},  {16, {0, 4, true}}, {16, {2, 3, true}}, {16, {-3, 3, false}},
+                        {16, {4, 1, false}}, {10, {3, 1, true}}, {9, {3, 1, false}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "range " << c.range << ", offset (" << c.offset.dx << ", " << c.offset.dy
                                     << ")");
@@ -104,8 +104,8 @@ TEST_F(FeedingTest, EatingSplitsThePreysEnergyWithTwoTruncatingDivisions) {
   struct Case {
     int32_t preyEnergy, preyYield, eaterIntake, gain, waste;
   };
-  const Case cases[] = {{100, 5, 6, 46, 54}, {2, 5, 7, 0, 2}, {37, 8, 8, 37, 0}, {0, 8, 8, 0, 0}, {0, 3, 2, 0, 0},
-                        {15, 1, 7, 0, 15}};  // one division by 64 would give the eater 1
+  const Case cases[] = {{100, 5, 6, 46, 54}, {2, 5, 7, 0, 2},  {37, 8, 8, 37, 0}, {0, 8, 8, 0, 0},
+                        {0, 3, 2, 0, 0},     {15, 1, 7, 0, 15}};  // one division by 64 would give the eater 1
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "energy " << c.preyEnergy << ", yield " << c.preyYield << ", intake "
                                     << c.eaterIntake);

@@ -24,12 +24,12 @@ TEST(Genome, CrossoverAtAGivenCut) {
     uint32_t child, reversed;
   };
   const Case cases[] = {
-      {0xABC, 0x123, 12, 5, 0xAA3, 0xAB8},          // the worked example
-      {0xABC, 0x123, 12, 12 * 7, 0xABC, 0xABC},     // draw 84 % 12 = cut 0: first parent whole
-      {0xABC, 0x123, 12, 11, 0x923, 0xE24},         // cut length-1: only the top used bit kept
+      {0xABC, 0x123, 12, 5, 0xAA3, 0xAB8},                  // the worked example
+      {0xABC, 0x123, 12, 12 * 7, 0xABC, 0xABC},             // draw 84 % 12 = cut 0: first parent whole
+      {0xABC, 0x123, 12, 11, 0x923, 0xE24},                 // cut length-1: only the top used bit kept
       {0xF0F00ABC, 0x123, 12, 11, 0xF0F00923, 0xF0F00E24},  // bits above length come from the first
       {0x555, 0x555, 12, 7, 0x555, 0x555},
-      {0x8, 0x3, 4, 1, 0x9, 0x9},                   // at cut 1 both forms agree
+      {0x8, 0x3, 4, 1, 0x9, 0x9},  // at cut 1 both forms agree
   };
   for (const Case& c : cases) {
     platform::testing::ScriptedDraws script{c.cutDraw, c.cutDraw};

@@ -29,11 +29,10 @@ TEST(Movement, DirectionIsWhereTheUnresetRunningSumReachesR) {
     int32_t direction;
   };
   const Case cases[] = {
-      {&all, 0.0, 0},       {&none, 0.0, 0},        {&all, 1.0, 7},
-      {&zeroAndFour, 0.125, 0}, {&zeroAndFour, 0.2, 4}, {&zeroAndFour, 0.3, 0},
-      {&zeroAndFour, 0.9, 4},   {&zeroAndFour, 1.0, 4}, {&onlyTwo, 0.0001, 2},
-      {&onlyTwo, 0.3, 2},
-      {&none, 0.5, 0},  // all weights 0.0: direction 0 instead of an endless walk
+      {&all, 0.0, 0},         {&none, 0.0, 0},        {&all, 1.0, 7},         {&zeroAndFour, 0.125, 0},
+      {&zeroAndFour, 0.2, 4}, {&zeroAndFour, 0.3, 0}, {&zeroAndFour, 0.9, 4}, {&zeroAndFour, 1.0, 4},
+      {&onlyTwo, 0.0001, 2},  {&onlyTwo, 0.3, 2},     {&none, 0.5, 0},  // all weights 0.0: direction 0 instead of an
+                                                                        // endless walk
   };
   for (const Case& c : cases) EXPECT_EQ(drawDirection(*c.weights, c.r), c.direction) << c.r;
 }

@@ -1,5 +1,5 @@
-#include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
+#include "habitat/generation.h"
 #include "platform/random.h"
 #include "platform/random_testing.h"
 
@@ -36,9 +36,11 @@ TEST_F(GridTest, RoundsTakeFourSixSevenOrNineDraws) {
     nutrients[cellIndex(3, 4)] = c.quarterTested;
     platform::srand(5);
     platform::testing::ScriptedDraws script{1, 2};
-    if (c.fieldTested < 15000) for (int d : {7, 10, 20}) script.append(d);
+    if (c.fieldTested < 15000)
+      for (int d : {7, 10, 20}) script.append(d);
     for (int d : {6, 8}) script.append(d);
-    if (c.quarterTested < 15000) for (int d : {12, 14}) script.append(d);
+    if (c.quarterTested < 15000)
+      for (int d : {12, 14}) script.append(d);
     const uint64_t before = platform::drawCount();
     fertilise();
     EXPECT_EQ(platform::drawCount() - before, c.draws + 4u * (fertiliseRounds - 1));

@@ -81,26 +81,31 @@ TEST(Organism, AllBitsSetOrClearReadTheEndsOfEachRange) {
   h.animalGenome.bits = 0x7FFFFFF;
   h.kindGenome.bits = 0xFFFFF;
   c.kindGenome.bits = 0xFFFFFF;
-  expectReads("all set", {{p.Organism::gene(1), 8}, {p.gene(3), 8}, {h.Animal::gene(1), 7}, {h.Animal::gene(9), 10},
-                          {h.gene(5), 16}, {c.gene(5), 16}, {c.gene(6), 15}});
+  expectReads("all set", {{p.Organism::gene(1), 8},
+                          {p.gene(3), 8},
+                          {h.Animal::gene(1), 7},
+                          {h.Animal::gene(9), 10},
+                          {h.gene(5), 16},
+                          {c.gene(5), 16},
+                          {c.gene(6), 15}});
   p.plantGenome.bits = 0;
   h.animalGenome.bits = 0;
   h.kindGenome.bits = 0;
   c.kindGenome.bits = 0;
-  expectReads("all clear", {{p.gene(1), 1}, {h.Animal::gene(8), 0}, {h.Animal::gene(9), 3}, {h.gene(1), 1},
-                            {c.gene(1), 1}, {c.gene(6), 0}});
+  expectReads(
+      "all clear",
+      {{p.gene(1), 1}, {h.Animal::gene(8), 0}, {h.Animal::gene(9), 3}, {h.gene(1), 1}, {c.gene(1), 1}, {c.gene(6), 0}});
   c.kindGenome.bits = 0x5A3;
   expectReads("0x5A3", {{c.gene(4), 6}, {c.gene(huntRangeGene), 11}, {c.gene(6), 3}});
 }
 
 TEST(Organism, KindIsTheExactDynamicType) {
   platform::srand(5);
-  std::unique_ptr<Organism> all[] = {
-      std::make_unique<Organism>(0, 0, 0, 1), std::make_unique<Animal>(0, 0, 0, 1),
-      std::make_unique<Plant>(0, 0, 0, 1), std::make_unique<Herbivore>(0, 0, 0, 1),
-      std::make_unique<Carnivore>(0, 0, 0, 1)};
-  const bool expected[5][3] = {{false, false, false}, {false, false, false}, {true, false, false},
-                               {false, true, false}, {false, false, true}};
+  std::unique_ptr<Organism> all[] = {std::make_unique<Organism>(0, 0, 0, 1), std::make_unique<Animal>(0, 0, 0, 1),
+                                     std::make_unique<Plant>(0, 0, 0, 1), std::make_unique<Herbivore>(0, 0, 0, 1),
+                                     std::make_unique<Carnivore>(0, 0, 0, 1)};
+  const bool expected[5][3] = {
+      {false, false, false}, {false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(isPlant(*all[i]), expected[i][0]) << i;
     EXPECT_EQ(isHerbivore(*all[i]), expected[i][1]) << i;

@@ -1,7 +1,7 @@
-#include "habitat/organism_memory.h"
 #include "habitat/population.h"
-#include "platform/random.h"
+#include "habitat/organism_memory.h"
 #include "habitat/organism_memory_testing.h"
+#include "platform/random.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST_F(PopulationTest, UnlinkHeadInnerLastAndOnly) {
   Plant* c = make<Plant>();
   pop.pushPlant(a);
   pop.pushPlant(b);
-  pop.pushPlant(c);  // lists: c b a
+  pop.pushPlant(c);    // lists: c b a
   pop.unlinkPlant(b);  // inner
   EXPECT_EQ(plantList(pop), (std::vector<Organism*>{c, a}));
   EXPECT_EQ(a->prevPlant, c);
@@ -115,8 +115,8 @@ TEST(PopulationBuilders, DrawPositionEnergyThenGenes) {
     bool (Population::*add)();
     uint64_t draws;
   };
-  const Case cases[] = {{&Population::addNewPlant, 10}, {&Population::addNewHerbivore, 21},
-                        {&Population::addNewCarnivore, 22}};
+  const Case cases[] = {
+      {&Population::addNewPlant, 10}, {&Population::addNewHerbivore, 21}, {&Population::addNewCarnivore, 22}};
   for (const Case& c : cases) {
     Population pop;
     platform::srand(77);
@@ -159,7 +159,7 @@ TEST(PopulationBuilders, FailedAllocationChangesNothing) {
   uint64_t before = platform::drawCount();
   EXPECT_FALSE(pop.addNewCarnivore());
   EXPECT_EQ(platform::drawCount() - before, 3u);  // position and energy are drawn first
-  EXPECT_FALSE(pop.addNewPlant());  // stays failed
+  EXPECT_FALSE(pop.addNewPlant());                // stays failed
   habitat::testing::failOrganismMemoryAt(0);
   EXPECT_EQ(pop.herbivoreCount, 2);
   EXPECT_EQ(pop.carnivoreCount, 0);

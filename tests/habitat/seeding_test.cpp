@@ -3,11 +3,11 @@
 #include "display/drawing.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
+#include "habitat/organism_memory_testing.h"
 #include "habitat/population.h"
 #include "habitat/upkeep.h"
 #include "platform/random.h"
 #include "tests/habitat/world_fixture.h"
-#include "habitat/organism_memory_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,7 @@ testing::AssertionResult builtAs(const Organism* o, const Built& b) {
   if (o->x == b.x && o->y == b.y && o->energy == b.energy && o->genome.bits == b.genomeBits)
     return testing::AssertionSuccess();
   return testing::AssertionFailure() << "organism at (" << o->x << ", " << o->y << ") energy " << o->energy
-                                     << " is not the one built at (" << b.x << ", " << b.y << ") energy "
-                                     << b.energy;
+                                     << " is not the one built at (" << b.x << ", " << b.y << ") energy " << b.energy;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
+#include "habitat/walk_order.h"
 #include "habitat/organism_memory.h"
 #include "habitat/organism_memory_testing.h"
-#include "habitat/walk_order.h"
 
 #include <gtest/gtest.h>
 

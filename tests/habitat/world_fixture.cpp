@@ -7,8 +7,8 @@
 #include "habitat/nutrient_grid.h"
 #include "habitat/one_generation.h"
 #include "habitat/organism_memory.h"
-#include "platform/win32_testing.h"
 #include "habitat/organism_memory_testing.h"
+#include "platform/win32_testing.h"
 
 #include <algorithm>
 #include <utility>
@@ -96,8 +96,8 @@ const char* faultOf(const Population& p) {
       carnivores.carnivores != carnivores.length)
     return "a kind list holds an organism of another type";
   if (all.length != plants.length + herbivores.length + carnivores.length ||
-      all.memberSum != plants.memberSum + herbivores.memberSum + carnivores.memberSum ||
-      all.plants != plants.length || all.herbivores != herbivores.length || all.carnivores != carnivores.length)
+      all.memberSum != plants.memberSum + herbivores.memberSum + carnivores.memberSum || all.plants != plants.length ||
+      all.herbivores != herbivores.length || all.carnivores != carnivores.length)
     return "the all list and the kind lists hold different organisms";
   return nullptr;
 }

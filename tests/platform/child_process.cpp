@@ -17,23 +17,19 @@ namespace platform_tests {
 ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<EnvironmentChange>& environment,
                            int keepFd) {
   int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0)
-    return;
+  if (pipe(out) != 0 || pipe(err) != 0) return;
   std::vector<char*> argv;
-  for (const std::string& part : command)
-    argv.push_back(const_cast<char*>(part.c_str()));
+  for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
   argv.push_back(nullptr);
   pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
     // Dies with the test, however the test ends: no server or window outlives it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-      _exit(127);
+    if (getppid() != parent) _exit(127);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1]})
-      close(fd);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     for (const EnvironmentChange& change : environment) {
       if (change.value)
         setenv(change.name.c_str(), change.value->c_str(), 1);
@@ -41,8 +37,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::v
         unsetenv(change.name.c_str());
     }
     for (int fd = 3; fd < 256; ++fd)
-      if (fd != keepFd)
-        close(fd);
+      if (fd != keepFd) close(fd);
     execvp(argv[0], argv.data());
     _exit(127);
   }
@@ -58,21 +53,17 @@ ChildProcess::~ChildProcess() {
     waitpid(pid_, nullptr, 0);
   }
   for (int fd : {stdoutFd_, stderrFd_})
-    if (fd >= 0)
-      close(fd);
+    if (fd >= 0) close(fd);
 }
 
 bool ChildProcess::readSome(std::chrono::steady_clock::time_point deadline) {
   pollfd fds[2] = {{stdoutFd_, POLLIN, 0}, {stderrFd_, POLLIN, 0}};
-  if (stdoutFd_ < 0 && stderrFd_ < 0)
-    return false;
+  if (stdoutFd_ < 0 && stderrFd_ < 0) return false;
   auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-  if (poll(fds, 2, static_cast<int>(std::max<long>(left, 0))) <= 0)
-    return true;
+  if (poll(fds, 2, static_cast<int>(std::max<long>(left, 0))) <= 0) return true;
   char chunk[4096];
   for (pollfd& fd : fds) {
-    if (fd.fd < 0 || (fd.revents & (POLLIN | POLLHUP)) == 0)
-      continue;
+    if (fd.fd < 0 || (fd.revents & (POLLIN | POLLHUP)) == 0) continue;
     ssize_t n = read(fd.fd, chunk, sizeof chunk);
     if (n <= 0) {
       close(fd.fd);
@@ -95,8 +86,7 @@ bool ChildProcess::readSome(std::chrono::steady_clock::time_point deadline) {
 bool ChildProcess::waitForLine(const std::string& line, Milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (std::find(lines_.begin(), lines_.end(), line) != lines_.end())
-      return true;
+    if (std::find(lines_.begin(), lines_.end(), line) != lines_.end()) return true;
     if (std::chrono::steady_clock::now() >= deadline || !readSome(deadline))
       return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
   }
@@ -105,18 +95,16 @@ bool ChildProcess::waitForLine(const std::string& line, Milliseconds timeout) {
 void ChildProcess::readFor(Milliseconds time) {
   auto deadline = std::chrono::steady_clock::now() + time;
   while (std::chrono::steady_clock::now() < deadline)
-    if (!readSome(deadline))
-      std::this_thread::sleep_until(deadline);
+    if (!readSome(deadline)) std::this_thread::sleep_until(deadline);
 }
 
 int ChildProcess::countLinesStartingWith(const std::string& prefix) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                        [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
 }
 
 void ChildProcess::signal(int number) const {
-  if (pid_ > 0 && !reaped_)
-    kill(pid_, number);
+  if (pid_ > 0 && !reaped_) kill(pid_, number);
 }
 
 std::optional<int> ChildProcess::waitForExit(Milliseconds timeout) {
@@ -126,8 +114,7 @@ std::optional<int> ChildProcess::waitForExit(Milliseconds timeout) {
     pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       reaped_ = true;
-      if (WIFEXITED(status))
-        exitCode_ = WEXITSTATUS(status);
+      if (WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
       break;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -147,12 +134,10 @@ std::optional<int> ChildProcess::waitForExit(Milliseconds timeout) {
 std::pair<int, std::string> runShell(const std::string& commandLine, int seconds) {
   std::string bounded = "timeout -s KILL " + std::to_string(seconds) + " sh -c '" + commandLine + "' 2>/dev/null";
   FILE* pipe = popen(bounded.c_str(), "r");
-  if (pipe == nullptr)
-    return {-1, ""};
+  if (pipe == nullptr) return {-1, ""};
   std::string output;
   char chunk[4096];
-  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-    output.append(chunk, n);
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, n);
   int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }

@@ -20,7 +20,7 @@ struct EnvironmentChange {
 };
 
 class ChildProcess {
- public:
+public:
   // Starts the program; `keepFd`, when not -1, is handed to the child under the same number.
   ChildProcess(const std::vector<std::string>& command, const std::vector<EnvironmentChange>& environment,
                int keepFd = -1);
@@ -44,7 +44,7 @@ class ChildProcess {
   // The exit code, or none if it did not end normally in time (it is killed then).
   std::optional<int> waitForExit(Milliseconds timeout);
 
- private:
+private:
   // Reads whatever is there, waiting at most until the deadline; false once both pipes closed.
   bool readSome(std::chrono::steady_clock::time_point deadline);
 

@@ -33,14 +33,12 @@ const Expected marks[] = {
     {105, 105, "pixel 105 105 00ff00", 0x00FF00},  // plant green
     {205, 105, "pixel 205 105 ff0000", 0x0000FF},  // herbivore blue
     {305, 105, "pixel 305 105 0000ff", 0xFF0000},  // carnivore red
-    {0, 0, "pixel 0 0 00ff00", 0x00FF00},
-    {899, 599, "pixel 899 599 ff0000", 0x0000FF},
+    {0, 0, "pixel 0 0 00ff00", 0x00FF00},         {899, 599, "pixel 899 599 ff0000", 0x0000FF},
 };
 
 std::vector<EnvironmentChange> environmentFor(const std::string& display) {
-  std::vector<EnvironmentChange> changes{{"WAYLAND_DISPLAY", std::nullopt},
-                                         {"XDG_RUNTIME_DIR", std::nullopt},
-                                         {"SDL_VIDEODRIVER", std::nullopt}};
+  std::vector<EnvironmentChange> changes{
+      {"WAYLAND_DISPLAY", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   // Mesa's software GL leaks where no suppression can name it, and its llvmpipe threads
   // synchronise in ways ThreadSanitizer cannot see; SDL's software renderer keeps Mesa out
@@ -59,8 +57,7 @@ std::unique_ptr<ChildProcess> startProbe(const std::string& display) {
   auto probe = std::make_unique<ChildProcess>(std::vector<std::string>{WINDOW_PROBE}, environmentFor(display));
   EXPECT_TRUE(probe->waitForLine("drawn", startTime));
   EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "show and UpdateWindow paint once";
-  for (const Expected& mark : marks)
-    EXPECT_TRUE(probe->waitForLine(mark.report, Milliseconds(0))) << mark.report;
+  for (const Expected& mark : marks) EXPECT_TRUE(probe->waitForLine(mark.report, Milliseconds(0))) << mark.report;
   return probe;
 }
 
@@ -69,8 +66,7 @@ void expectOrderlyEnd(ChildProcess& probe) {
   std::optional<int> code = probe.waitForExit(Milliseconds(10000));
   EXPECT_EQ(code, std::optional<int>(0));
   if (code != 0)
-    for (const std::string& line : probe.lines())
-      std::fprintf(stderr, "probe: %s\n", line.c_str());
+    for (const std::string& line : probe.lines()) std::fprintf(stderr, "probe: %s\n", line.c_str());
   EXPECT_TRUE(probe.waitForLine("quit 0", Milliseconds(0))) << "the drawing thread was joined";
   EXPECT_EQ(probe.output(), "") << "the layer prints nothing on stdout";
 }
@@ -82,8 +78,7 @@ struct WindowPlace {
 // The number after a label of xwininfo's report, if the label is there.
 std::optional<int> numberAfter(const std::string& text, const std::string& label) {
   size_t at = text.find(label);
-  if (at == std::string::npos)
-    return std::nullopt;
+  if (at == std::string::npos) return std::nullopt;
   return std::atoi(text.c_str() + at + label.size());
 }
 
@@ -106,8 +101,7 @@ struct Screenshot {
   std::string rgb;  // 3 bytes a pixel, row by row
   bool valid() const { return rgb.size() == static_cast<size_t>(width) * height * 3; }
   uint32_t at(int x, int y) const {
-    if (!valid() || x < 0 || y < 0 || x >= width || y >= height)
-      return 0xFFFFFFFF;
+    if (!valid() || x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
     size_t i = (static_cast<size_t>(y) * width + x) * 3;
     auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(rgb[i + k])); };
     return byte(0) << 16 | byte(1) << 8 | byte(2);
@@ -124,15 +118,14 @@ Screenshot takeScreenshot(const XServer& server, const std::string& name) {
 
 bool marksShown(const Screenshot& shot, const WindowPlace& place) {
   for (const Expected& mark : marks)
-    if (shot.at(place.x + mark.x, place.y + mark.y) != mark.rgb)
-      return false;
+    if (shot.at(place.x + mark.x, place.y + mark.y) != mark.rgb) return false;
   return true;
 }
 
 // The probe's window on Xvfb, with openbox for the tests that need a window manager: the server,
 // the probe on it and the place of its window, which has the program's client size.
 class WindowProbe : public testing::Test {
- protected:
+protected:
   void startOnXvfb(bool windowManager) {
     if (!XServer::installed(windowManager))
       GTEST_SKIP() << (windowManager ? "Xvfb, openbox and the X tools are not installed"
@@ -164,16 +157,13 @@ TEST_F(WindowProbe, WithoutADisplayDrawsInMemoryPaintsOnceAndEndsOnASignal) {
 
 TEST_F(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
   startOnXvfb(false);
-  if (!ready())
-    return;
+  if (!ready()) return;
   Screenshot shot;
   auto deadline = std::chrono::steady_clock::now() + startTime;
-  do
-    shot = takeScreenshot(*server, "platform-window.png");
+  do shot = takeScreenshot(*server, "platform-window.png");
   while (!(shot.valid() && marksShown(shot, place)) && std::chrono::steady_clock::now() < deadline);
   ASSERT_TRUE(shot.valid());
-  for (const Expected& mark : marks)
-    EXPECT_EQ(shot.at(place.x + mark.x, place.y + mark.y), mark.rgb) << mark.report;
+  for (const Expected& mark : marks) EXPECT_EQ(shot.at(place.x + mark.x, place.y + mark.y), mark.rgb) << mark.report;
   EXPECT_EQ(shot.at(place.x + 150, place.y + 300), 0u) << "the black field";
   EXPECT_EQ(shot.at(place.x + 904, place.y + 689), 0u) << "the repaint blackened the client area";
   EXPECT_EQ(shot.at(place.x + 905, place.y + 300), 0xFFFFFFu) << "the white screen beside the window";
@@ -199,8 +189,7 @@ TEST_F(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
 
 TEST_F(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
   startOnXvfb(true);
-  if (!ready())
-    return;
+  if (!ready()) return;
   std::string properties = server->run("xprop -name Terrivale _NET_WM_ALLOWED_ACTIONS _NET_WM_ICON").second;
   EXPECT_NE(properties.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << properties.substr(0, 400);
   EXPECT_NE(properties.find("_NET_WM_ACTION_CLOSE"), std::string::npos);

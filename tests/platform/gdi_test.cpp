@@ -12,7 +12,7 @@ using platform::testing::pixelAt;
 constexpr COLORREF white = 0xFFFFFF;
 
 class Gdi : public ::testing::Test {
- protected:
+protected:
   void TearDown() override { platform::testing::reset(); }
 
   // A memory context holding a new bitmap of the given size.
@@ -24,8 +24,7 @@ class Gdi : public ::testing::Test {
 
   static void fill(HDC dc, int width, int height, COLORREF colour) {
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        SetPixel(dc, x, y, colour);
+      for (int x = 0; x < width; ++x) SetPixel(dc, x, y, colour);
   }
 };
 
@@ -35,8 +34,7 @@ TEST_F(Gdi, NewBitmapStartsBlackWithItsSize) {
   EXPECT_EQ(size.width, 905);
   EXPECT_EQ(size.height, 605);
   for (int y = 0; y < 605; ++y)
-    for (int x = 0; x < 905; ++x)
-      ASSERT_EQ(pixelAt(dc, x, y), 0u) << x << "," << y;
+    for (int x = 0; x < 905; ++x) ASSERT_EQ(pixelAt(dc, x, y), 0u) << x << "," << y;
 }
 
 TEST_F(Gdi, SetPixelStoresTheColourValueAndClipsOutside) {
@@ -62,8 +60,7 @@ TEST_F(Gdi, PatBltLargerThanTheBitmapBlackensOnlyTheColumnsItCovers) {
   fill(dc, 905, 605, white);
   EXPECT_TRUE(PatBlt(dc, 0, 0, 900, 741, BLACKNESS));
   for (int y = 0; y < 605; ++y)
-    for (int x = 0; x < 905; ++x)
-      ASSERT_EQ(pixelAt(dc, x, y), x < 900 ? 0u : white) << x << "," << y;
+    for (int x = 0; x < 905; ++x) ASSERT_EQ(pixelAt(dc, x, y), x < 900 ? 0u : white) << x << "," << y;
 }
 
 TEST_F(Gdi, PatBltWithNegativeSizeFillsTowardsTheOrigin) {
@@ -82,12 +79,12 @@ TEST_F(Gdi, BitBltCopiesOnlyWhereSourceAndDestinationBothExist) {
     int x, y, width, height, srcX, srcY;
   };
   const Case cases[] = {
-      {1, 1, 4, 4, 0, 0},     // wholly inside
-      {-2, -1, 4, 4, 0, 0},   // off the destination's top left
-      {4, 3, 4, 4, 0, 0},     // off the destination's bottom right
-      {0, 0, 6, 6, 2, 1},     // past the source's bottom right
-      {2, 2, 3, 3, -1, -2},   // before the source's top left
-      {0, 0, 100, 100, 0, 0}, // far larger than both
+      {1, 1, 4, 4, 0, 0},      // wholly inside
+      {-2, -1, 4, 4, 0, 0},    // off the destination's top left
+      {4, 3, 4, 4, 0, 0},      // off the destination's bottom right
+      {0, 0, 6, 6, 2, 1},      // past the source's bottom right
+      {2, 2, 3, 3, -1, -2},    // before the source's top left
+      {0, 0, 100, 100, 0, 0},  // far larger than both
   };
   constexpr int srcSize = 4, destSize = 6;
   constexpr COLORREF marker = 0xABCDEF;
@@ -95,8 +92,7 @@ TEST_F(Gdi, BitBltCopiesOnlyWhereSourceAndDestinationBothExist) {
   for (const Case& c : cases) {
     HDC src = bitmapDC(srcSize, srcSize);
     for (int y = 0; y < srcSize; ++y)
-      for (int x = 0; x < srcSize; ++x)
-        SetPixel(src, x, y, sourceColour(x, y));
+      for (int x = 0; x < srcSize; ++x) SetPixel(src, x, y, sourceColour(x, y));
     HDC dest = bitmapDC(destSize, destSize);
     fill(dest, destSize, destSize, marker);
     EXPECT_TRUE(BitBlt(dest, c.x, c.y, c.width, c.height, src, c.srcX, c.srcY, SRCCOPY));
@@ -114,11 +110,9 @@ TEST_F(Gdi, BitBltCopiesOnlyWhereSourceAndDestinationBothExist) {
 TEST_F(Gdi, BitBltWithinOneBitmapCopiesAsIfThroughATemporary) {
   HDC dc = bitmapDC(3, 6);
   for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 3; ++x)
-      SetPixel(dc, x, y, static_cast<COLORREF>(y + 1));
+    for (int x = 0; x < 3; ++x) SetPixel(dc, x, y, static_cast<COLORREF>(y + 1));
   BitBlt(dc, 0, 2, 3, 4, dc, 0, 0, SRCCOPY);  // rows 0..3 down to rows 2..5
-  for (int y = 0; y < 6; ++y)
-    EXPECT_EQ(pixelAt(dc, 1, y), static_cast<COLORREF>(y < 2 ? y + 1 : y - 1)) << y;
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(pixelAt(dc, 1, y), static_cast<COLORREF>(y < 2 ? y + 1 : y - 1)) << y;
 }
 
 TEST_F(Gdi, RepaintOfTheClientFromTheSmallerBufferLeavesBlackBelowIt) {

@@ -16,8 +16,7 @@ TEST(Resources, Icon101IsA32By32PictureOfAtMostSixteenColours) {
   ASSERT_EQ(size.height, 32);
   std::set<COLORREF> colours;
   for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      colours.insert(platform::testing::iconPixelAt(icon, x, y));
+    for (int x = 0; x < 32; ++x) colours.insert(platform::testing::iconPixelAt(icon, x, y));
   EXPECT_LE(colours.size(), 16u);
   EXPECT_GE(colours.size(), 4u) << "a picture, not a blank";
   EXPECT_TRUE(colours.count(0x00FF00) && colours.count(0xFF0000) && colours.count(0x0000FF))

@@ -21,8 +21,7 @@ std::atomic<bool> finished{false};
 
 DWORD waitingThread(void*) {
   started = true;
-  while (!release)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   finished = true;
   return 0;
 }
@@ -67,8 +66,7 @@ TEST(Threads, ClosingTheHandleOfARunningThreadLetsItFinish) {
 // supervisor); gives back what the child wrote and its exit status.
 std::pair<std::string, int> runInChild(void (*body)()) {
   int pipeEnds[2];
-  if (pipe(pipeEnds) != 0)
-    return {"", -1};
+  if (pipe(pipeEnds) != 0) return {"", -1};
   std::fflush(nullptr);
   pid_t child = fork();
   if (child == 0) {
@@ -82,8 +80,7 @@ std::pair<std::string, int> runInChild(void (*body)()) {
   close(pipeEnds[1]);
   std::string output;
   char chunk[256];
-  for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
-    output.append(chunk, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<size_t>(n));
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);

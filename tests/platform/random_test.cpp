@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(Random, FollowsTheWindowsRuntimeSequence) {
   platform::srand(1);
   const int expected[] = {41, 18467, 6334, 26500, 19169};

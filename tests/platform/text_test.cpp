@@ -17,7 +17,7 @@ struct Box {
 };
 
 class Text : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     dc = CreateCompatibleDC(nullptr);
     SelectObject(dc, CreateCompatibleBitmap(dc, width, height));
@@ -48,8 +48,7 @@ class Text : public ::testing::Test {
   int count(COLORREF colour) const {
     int n = 0;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        n += pixelAt(dc, x, y) == colour;
+      for (int x = 0; x < width; ++x) n += pixelAt(dc, x, y) == colour;
     return n;
   }
 

@@ -48,10 +48,8 @@ void drawPanel(HDC dc, const RECT& client) {
 void drawMarks(HDC dc) {
   for (const Mark& block : blocks)
     for (int y = 0; y < blockSize; ++y)
-      for (int x = 0; x < blockSize; ++x)
-        SetPixel(dc, block.x + x, block.y + y, block.colour);
-  for (const Mark& pixel : pixels)
-    SetPixel(dc, pixel.x, pixel.y, pixel.colour);
+      for (int x = 0; x < blockSize; ++x) SetPixel(dc, block.x + x, block.y + y, block.colour);
+  for (const Mark& pixel : pixels) SetPixel(dc, pixel.x, pixel.y, pixel.colour);
 }
 
 // In place of the simulation thread: draws on the window and the back buffer under the
@@ -86,7 +84,9 @@ DWORD drawingThread(void*) {
     }
 
     for (int i = 0; i < 20 && !stopping; ++i) {
-      struct timespec pause {0, 1000000};
+      struct timespec pause {
+        0, 1000000
+      };
       nanosleep(&pause, nullptr);
     }
   }
@@ -96,33 +96,30 @@ DWORD drawingThread(void*) {
 
 LRESULT windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-  case WM_CREATE:
-    createBackBuffer(window);
-    return 0;
-  case WM_PAINT: {
-    std::lock_guard lock(platform::displayLock());
-    PAINTSTRUCT paint;
-    windowDC = BeginPaint(window, &paint);
-    RECT client;
-    GetClientRect(window, &client);
-    PatBlt(windowDC, client.left, client.top, client.right, client.bottom, BLACKNESS);
-    SelectObject(bufferDC, bufferBitmap);
-    BitBlt(windowDC, client.left, client.top, client.right, client.bottom, bufferDC, 0, 0, SRCCOPY);
-    ++paints;
-    drawPanel(windowDC, client);
-    ShowWindow(window, SW_SHOW);
-    EndPaint(window, &paint);
-    char line[32];
-    std::snprintf(line, sizeof line, "paint %d", paints);
-    report(line);
-    return 0;
-  }
-  case WM_DESTROY:
-    report("destroy");
-    PostQuitMessage(0);
-    return 0;
-  default:
-    return DefWindowProcA(window, message, wParam, lParam);
+    case WM_CREATE: createBackBuffer(window); return 0;
+    case WM_PAINT: {
+      std::lock_guard lock(platform::displayLock());
+      PAINTSTRUCT paint;
+      windowDC = BeginPaint(window, &paint);
+      RECT client;
+      GetClientRect(window, &client);
+      PatBlt(windowDC, client.left, client.top, client.right, client.bottom, BLACKNESS);
+      SelectObject(bufferDC, bufferBitmap);
+      BitBlt(windowDC, client.left, client.top, client.right, client.bottom, bufferDC, 0, 0, SRCCOPY);
+      ++paints;
+      drawPanel(windowDC, client);
+      ShowWindow(window, SW_SHOW);
+      EndPaint(window, &paint);
+      char line[32];
+      std::snprintf(line, sizeof line, "paint %d", paints);
+      report(line);
+      return 0;
+    }
+    case WM_DESTROY:
+      report("destroy");
+      PostQuitMessage(0);
+      return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 

@@ -29,46 +29,49 @@ HDC dcAtCreate = nullptr;
 LRESULT recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   received.push_back({window, message, std::this_thread::get_id()});
   switch (message) {
-  case WM_CREATE:
-    dcAtCreate = GetDC(window);
-    ReleaseDC(window, dcAtCreate);
-    return 0;
-  case WM_PAINT: {
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
-    EndPaint(window, &paint);
-    return 0;
-  }
-  case WM_DESTROY:
-    PostQuitMessage(0);
-    return 0;
-  default:
-    return DefWindowProcA(window, message, wParam, lParam);
+    case WM_CREATE:
+      dcAtCreate = GetDC(window);
+      ReleaseDC(window, dcAtCreate);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 
 class Window : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     // These tests run in memory; the real display has its own tests.
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     platform::testing::reset();
     received.clear();
-    WNDCLASSA windowClass{CS_OWNDC, recordingProcedure, 0, 0, nullptr, LoadIconA(nullptr, MAKEINTRESOURCEA(101)),
-                          LoadCursorA(nullptr, IDC_ARROW), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
-                          nullptr, "Terrivale"};
+    WNDCLASSA windowClass{CS_OWNDC,
+                          recordingProcedure,
+                          0,
+                          0,
+                          nullptr,
+                          LoadIconA(nullptr, MAKEINTRESOURCEA(101)),
+                          LoadCursorA(nullptr, IDC_ARROW),
+                          static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
+                          nullptr,
+                          "Terrivale"};
     ASSERT_NE(RegisterClassA(&windowClass), 0);
-    window = CreateWindowExA(0, "Terrivale", "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905,
-                             715, nullptr, nullptr, nullptr, nullptr);
+    window = CreateWindowExA(0, "Terrivale", "Terrivale", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 10, 10, 905, 715,
+                             nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
   }
   void TearDown() override { platform::testing::reset(); }
 
   int count(UINT message) const {
     int n = 0;
-    for (const Received& r : received)
-      n += r.message == message;
+    for (const Received& r : received) n += r.message == message;
     return n;
   }
 
@@ -212,8 +215,7 @@ TEST_F(Window, CloseRequestsEndInDestroyAndQuit) {
   };
   for (const auto& [name, request] : requests) {
     SCOPED_TRACE(name);
-    if (window == nullptr)
-      SetUp();
+    if (window == nullptr) SetUp();
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     received.clear();

@@ -14,13 +14,10 @@ std::string readDisplayNumber(int fd, Milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd wanted{fd, POLLIN, 0};
-    if (poll(&wanted, 1, 100) <= 0)
-      continue;
+    if (poll(&wanted, 1, 100) <= 0) continue;
     char c;
-    if (read(fd, &c, 1) != 1)
-      break;
-    if (c == '\n')
-      return number;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return number;
     number += c;
   }
   return "";
@@ -29,26 +26,25 @@ std::string readDisplayNumber(int fd, Milliseconds timeout) {
 }  // namespace
 
 bool XServer::installed(bool withWindowManager) {
-  std::string tools = withWindowManager ? "Xvfb xwininfo xwd convert openbox wmctrl xprop" : "Xvfb xwininfo xwd convert";
+  std::string tools =
+      withWindowManager ? "Xvfb xwininfo xwd convert openbox wmctrl xprop" : "Xvfb xwininfo xwd convert";
   return runShell("command -v " + tools + " >/dev/null").first == 0;
 }
 
 XServer::XServer(bool withWindowManager) {
   int ready[2];
-  if (pipe(ready) != 0)
-    return;
-  server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
-                               "-wr", "-nolisten", "tcp"},
-      std::vector<EnvironmentChange>{}, ready[1]);
+  if (pipe(ready) != 0) return;
+  server_ =
+      std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen",
+                                                              "0", "1280x1024x24", "-wr", "-nolisten", "tcp"},
+                                     std::vector<EnvironmentChange>{}, ready[1]);
   close(ready[1]);
   std::string number = readDisplayNumber(ready[0], Milliseconds(30000));
   close(ready[0]);
   if (number.empty()) {
     server_->waitForExit(Milliseconds(0));
     problem_ = "Xvfb gave no display number:";
-    for (const std::string& line : server_->lines())
-      problem_ += "\n" + line;
+    for (const std::string& line : server_->lines()) problem_ += "\n" + line;
     return;
   }
   std::string display = ":" + number;
@@ -60,11 +56,10 @@ XServer::XServer(bool withWindowManager) {
     while (run("wmctrl -m").first != 0) {
       if (std::chrono::steady_clock::now() >= deadline) {
         display_.clear();
-        problem_ = "openbox did not come up on " + display + "; wmctrl says: " +
-                   runShell("DISPLAY=" + display + " wmctrl -m 2>&1").second + "openbox says:";
+        problem_ = "openbox did not come up on " + display +
+                   "; wmctrl says: " + runShell("DISPLAY=" + display + " wmctrl -m 2>&1").second + "openbox says:";
         windowManager_->waitForExit(Milliseconds(0));
-        for (const std::string& line : windowManager_->lines())
-          problem_ += "\n" + line;
+        for (const std::string& line : windowManager_->lines()) problem_ += "\n" + line;
         return;
       }
       std::this_thread::sleep_for(Milliseconds(50));

@@ -11,7 +11,7 @@
 namespace platform_tests {
 
 class XServer {
- public:
+public:
   explicit XServer(bool withWindowManager);
 
   // Whether the programs these tests need are installed (Xvfb, xwininfo, xwd, convert, and
@@ -26,7 +26,7 @@ class XServer {
   // Runs a shell command line against this display.
   std::pair<int, std::string> run(const std::string& commandLine) const;
 
- private:
+private:
   std::unique_ptr<ChildProcess> server_;
   std::unique_ptr<ChildProcess> windowManager_;
   std::string display_;

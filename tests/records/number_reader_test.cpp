@@ -10,9 +10,7 @@ namespace {
 // A stream over a copy of `text`, closed with the object.
 class TextStream {
 public:
-  explicit TextStream(const std::string& text) : text_(text) {
-    file_ = fmemopen(text_.data(), text_.size(), "r");
-  }
+  explicit TextStream(const std::string& text) : text_(text) { file_ = fmemopen(text_.data(), text_.size(), "r"); }
   ~TextStream() { std::fclose(file_); }
   TextStream(const TextStream&) = delete;
   TextStream& operator=(const TextStream&) = delete;
@@ -33,8 +31,9 @@ private:
 
 // In range, the value and the bytes taken are those of the C library's formatted reads.
 TEST(NumberReader, InRangeMatchesTheCLibrary) {
-  const char* inputs[] = {"0", "7 ", "-0", "+12x", "  \t\n\v\f\r42\r\n", "007", "-15000 1", "2147483647",
-                          "-2147483648", "123abc", "-1", "99\xff", "4294967295", "-4294967295", "3000000000"};
+  const char* inputs[] = {"0",   "7 ",       "-0",         "+12x",        "  \t\n\v\f\r42\r\n",
+                          "007", "-15000 1", "2147483647", "-2147483648", "123abc",
+                          "-1",  "99\xff",   "4294967295", "-4294967295", "3000000000"};
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
     const bool fitsSigned = std::string(input).find("4294967295") == std::string::npos &&
@@ -97,9 +96,19 @@ TEST(NumberReader, FailuresLeaveTheValueAndSayWhetherTheyMoved) {
     const char* rest;
   };
   const Case cases[] = {
-      {"", Scan::stuck, ""},         {"   \r\n", Scan::stuck, ""},  {"x1", Scan::stuck, "x1"},
-      {" \xff""7", Scan::stuck, "\xff""7"}, {"-x", Scan::failed, "x"}, {"+ 3", Scan::failed, " 3"},
-      {"--3", Scan::failed, "-3"},  {"-", Scan::failed, ""},         {"\r\n plant", Scan::stuck, "plant"},
+      {"", Scan::stuck, ""},
+      {"   \r\n", Scan::stuck, ""},
+      {"x1", Scan::stuck, "x1"},
+      {" \xff"
+       "7",
+       Scan::stuck,
+       "\xff"
+       "7"},
+      {"-x", Scan::failed, "x"},
+      {"+ 3", Scan::failed, " 3"},
+      {"--3", Scan::failed, "-3"},
+      {"-", Scan::failed, ""},
+      {"\r\n plant", Scan::stuck, "plant"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -124,7 +133,7 @@ TEST(NumberReader, WordsStopAtWhiteSpaceOrTheirBound) {
   const Case cases[] = {
       {"lant 1", "lant", " 1"},
       {"  erbivore\r\n", "erbivore", "\r\n"},
-      {"abcdefghijklmno", "abcdefghijklmno", ""},             // 15: fills the buffer exactly
+      {"abcdefghijklmno", "abcdefghijklmno", ""},  // 15: fills the buffer exactly
       {"abcdefghijklmnopqrstuvwxyz 1", "abcdefghijklmno", "pqrstuvwxyz 1"},
       {"\xff\x01-9 ", "\xff\x01-9", " "},
   };

@@ -1,8 +1,8 @@
 #include "tests/records/scratch.h"
 
 #include "records/local_time.h"
-#include "records/snapshot.h"
 #include "records/local_time_testing.h"
+#include "records/snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Helpers of the records tests: a scratch working directory and whole-file writes (the reads
 // are the tests' shared readFile).
 #include <cstdint>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/files.h"

@@ -1,6 +1,6 @@
 #include "records/snapshot.h"
-#include "tests/records/scratch.h"
 #include "records/snapshot_testing.h"
+#include "tests/records/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -43,21 +43,22 @@ TEST_F(SnapshotReaderTest, ListsWhatTheBytesGiveOnAnyFile) {
       {"a first line longer than nine characters", "123456789042\n900 600\n", "gen 42\n\nNutrient 0\n"},
       {"cut off in the grid", "14:30:59\n7\n900 600\n1 2 3", "gen 7\n\nNutrient 0\n"},
       {"cut off in the header", "14:30", "gen 0\n\nNutrient 0\n"},
-      {"plant and animal records", header + "plant 1 2 3 4 5 6\nherbivore 1 2 3 4 5 6 7\ncarnivore 8 9 10 11 12 13 14\n",
+      {"plant and animal records",
+       header + "plant 1 2 3 4 5 6\nherbivore 1 2 3 4 5 6 7\ncarnivore 8 9 10 11 12 13 14\n",
        listedHeader + "plant 1 2 3 4 5 6\nherbivore 1 2 3 4 5 6 7 \ncarnivore 8 9 10 11 12 13 14 \n"},
       {"0xFF bytes between records", header + "plant 1 2 3 4 5 6\n\xff\xff\nherbivore 1 2 3 4 5 6 7\n\xff",
        listedHeader + "plant 1 2 3 4 5 6\nherbivore 1 2 3 4 5 6 7 \n"},
       {"a cut record keeps the values last read", header + "plant 1 2 3 4 5 6\nplant 7 8\n",
        listedHeader + "plant 1 2 3 4 5 6\nplant 7 8 3 4 5 6\n"},
-      {"the plant's second word has a place of its own",
-       header + "herbivore 1 2 3 4 5 6 7\nplant 8 9 10 11 12 13\nc",
+      {"the plant's second word has a place of its own", header + "herbivore 1 2 3 4 5 6 7\nplant 8 9 10 11 12 13\nc",
        listedHeader + "herbivore 1 2 3 4 5 6 7 \nplant 8 9 10 11 12 13\nclant 8 2 3 10 11 12 13 \n"},
       {"a word longer than the buffer leaves its rest in the file",
        header + "hxxxxxxxxxxxxxxxxxxxxxxx 1 2 3 4 5 6 7\nhxxxxxxxxxxxxxxxcarnivore 1 2 3 4 5 6 7\n",
        listedHeader + "hxxxxxxxxxxxxxxx 0 0 0 0 0 0 0 \nhxxxxxxxxxxxxxxx 0 0 0 0 0 0 0 \ncarnivore 1 2 3 4 5 6 7 \n"},
       {"numbers out of range saturate", header + "plant 99999999999 -1 -99999999999 2147483648 -2147483649 0\n",
        listedHeader + "plant 4294967295 4294967295 2147483648 2147483647 -2147483648 0\n"},
-      {"a negative column lists unsigned", header + "plant 1 2 -1 4 5 6\n", listedHeader + "plant 1 2 4294967295 4 5 6\n"},
+      {"a negative column lists unsigned", header + "plant 1 2 -1 4 5 6\n",
+       listedHeader + "plant 1 2 4294967295 4 5 6\n"},
       {"carriage returns end numbers and words",
        "14:30:59\r\n3\r\n900 600\r\nplant\r1\r2\r3\r4\r5\r6\r\nherbivore 1 2 3 4 5 6 7\r\n",
        listedHeader + "plant 1 2 3 4 5 6\nherbivore 1 2 3 4 5 6 7 \n"},

@@ -1,10 +1,10 @@
+#include "records/snapshot.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
 #include "records/local_time.h"
-#include "records/snapshot.h"
-#include "tests/records/scratch.h"
 #include "records/local_time_testing.h"
+#include "tests/records/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,9 @@ TEST_F(SnapshotTest, TimeLineHasTwoCharactersPerNumberBlankFilled) {
     std::time_t time;
     const char* line;
   };
-  const Case cases[] = {{at(9, 5, 3), " 9: 5: 3"}, {at(14, 30, 59), "14:30:59"}, {at(0, 0, 0), " 0: 0: 0"},
+  const Case cases[] = {{at(9, 5, 3), " 9: 5: 3"},
+                        {at(14, 30, 59), "14:30:59"},
+                        {at(0, 0, 0), " 0: 0: 0"},
                         {std::time_t{INT64_MAX}, " 0: 0: 0"}};  // a time that cannot be converted
   for (const Case& c : cases) {
     records::testing::fixClock(c.time);
@@ -165,7 +167,8 @@ TEST_F(SnapshotTest, ListingReproducesEveryOrganismLineOfAnyVariantOfTheFile) {
     return s;
   };
   auto withFFBytes = [&](std::string s) {
-    for (std::size_t at = s.find('\n', records); at != std::string::npos; at = s.find('\n', at + 3)) s.insert(at + 1, "\xff\xff");
+    for (std::size_t at = s.find('\n', records); at != std::string::npos; at = s.find('\n', at + 3))
+      s.insert(at + 1, "\xff\xff");
     return s;
   };
   auto withOtherSize = [](std::string s) { return s.replace(s.find("900 600"), 7, "5 -7"); };

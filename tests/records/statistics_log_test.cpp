@@ -1,18 +1,18 @@
+#include "records/statistics_log.h"
 #include "habitat/generation.h"
 #include "habitat/population.h"
 #include "records/local_time.h"
-#include "records/statistics_log.h"
-#include "tests/records/scratch.h"
 #include "records/local_time_testing.h"
+#include "tests/records/scratch.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -74,13 +74,32 @@ TEST_F(StatisticsLogTest, LineHasItsSeparatorsAndTwoDigitTime) {
     const char* line;
   };
   const Case cases[] = {
-      {"example", 57, {12, 880, 610}, {30, 9, 41, 13, 60, 22}, at(9, 5, 3), "57  12 30 9   880 41 13   610 60 22   09:05:03\n"},
-      {"before any census", 0, {1000, 9000, 6000}, {0, 0, 0, 0, 0, 0}, at(0, 0, 0), "0  1000 0 0   9000 0 0   6000 0 0   00:00:00\n"},
-      {"negatives", -3, {-1, 0, -2147483647 - 1}, {-5, 0, 7, -8, 0, 2147483647}, at(23, 59, 59),
+      {"example",
+       57,
+       {12, 880, 610},
+       {30, 9, 41, 13, 60, 22},
+       at(9, 5, 3),
+       "57  12 30 9   880 41 13   610 60 22   09:05:03\n"},
+      {"before any census",
+       0,
+       {1000, 9000, 6000},
+       {0, 0, 0, 0, 0, 0},
+       at(0, 0, 0),
+       "0  1000 0 0   9000 0 0   6000 0 0   00:00:00\n"},
+      {"negatives",
+       -3,
+       {-1, 0, -2147483647 - 1},
+       {-5, 0, 7, -8, 0, 2147483647},
+       at(23, 59, 59),
        "-3  -1 -5 0   0 7 -8   -2147483648 0 2147483647   23:59:59\n"},
       {"ten o'clock", 10, {0, 0, 0}, {0, 0, 0, 0, 0, 0}, at(10, 10, 10), "10  0 0 0   0 0 0   0 0 0   10:10:10\n"},
       // A time the conversion cannot take (its year does not fit the calendar's field).
-      {"unconvertible time", 1, {2, 3, 4}, {0, 0, 0, 0, 0, 0}, std::time_t{INT64_MAX}, "1  2 0 0   3 0 0   4 0 0   00:00:00\n"},
+      {"unconvertible time",
+       1,
+       {2, 3, 4},
+       {0, 0, 0, 0, 0, 0},
+       std::time_t{INT64_MAX},
+       "1  2 0 0   3 0 0   4 0 0   00:00:00\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

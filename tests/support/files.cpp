@@ -24,8 +24,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 std::string makeWorkDir(const std::string& name) {
   const char* base = std::getenv("TMPDIR");
-  std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") /
-                              ("terrivale-test-" + std::to_string(getpid()) + "-" + name);
+  std::filesystem::path dir =
+      std::filesystem::path(base ? base : "/tmp") / ("terrivale-test-" + std::to_string(getpid()) + "-" + name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();

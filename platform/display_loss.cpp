@@ -5,6 +5,7 @@
 // its last lines and finish (5 s at most: a phase stuck in a blocked write must not hang the
 // end, and costs its lines), and ends the process with what was written flushed.
 #include <X11/Xlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,13 +22,18 @@ constexpr DWORD endWaitMilliseconds = 5000;
 
 [[noreturn]] void endAtPhaseBoundary() {
   platform::messages::requestEnd();
-  if (platform::waitForStartedThreads(endWaitMilliseconds)) {
+  const bool finished = platform::waitForStartedThreads(endWaitMilliseconds);
+  if (finished) {
     std::cout.flush();
     std::fflush(nullptr);
   }
   ssize_t written = write(STDERR_FILENO, lostMessage, sizeof lostMessage - 1);
   (void)written;
-  _exit(1);
+  if (finished) _exit(1);
+  // A thread still holds the output in a blocked write: the system call itself, since a
+  // sanitizer's runtime wraps _exit with a flush that would wait on that output.
+  syscall(SYS_exit_group, 1);
+  __builtin_unreachable();
 }
 
 int onInputOutputError(Display*) { endAtPhaseBoundary(); }

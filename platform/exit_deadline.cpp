@@ -1,14 +1,19 @@
 #include "platform/exit_deadline.h"
 
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-// No flush, no static destructor: they would wait on the very output that blocks.
-void onDeadline(int) { _exit(0); }
+// No flush, no static destructor: they would wait on the very output that blocks. The system
+// call itself rather than _exit, which a sanitizer's runtime wraps with a flush of its own.
+void onDeadline(int) {
+  syscall(SYS_exit_group, 0);
+  __builtin_unreachable();
+}
 
 void setTimer(long milliseconds) {
   itimerval timer{};

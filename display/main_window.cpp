@@ -31,3 +31,9 @@ void createBackBuffer(HWND window) {
   PatBlt(bufferDC, 0, 0, 900, 741, BLACKNESS);
   ReleaseDC(window, windowDC);
 }
+
+void restoreFromBackBuffer(HDC dc, const RECT& client) {
+  PatBlt(dc, client.left, client.top, client.right, client.bottom, BLACKNESS);
+  SelectObject(bufferDC, bufferBitmap);
+  BitBlt(dc, client.left, client.top, client.right, client.bottom, bufferDC, 0, 0, SRCCOPY);
+}

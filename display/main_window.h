@@ -28,3 +28,7 @@ HWND createMainWindow(HINSTANCE instance);
 // Makes bufferDC and bufferBitmap on the window's context and fills the bitmap with black;
 // leaves windowDC set to that context. The procedure's WM_CREATE calls it.
 void createBackBuffer(HWND window);
+
+// A repaint's picture: blackens the client area on dc, then copies the back buffer onto it from
+// the top left corner. The caller holds platform::displayLock() and the paint.
+void restoreFromBackBuffer(HDC dc, const RECT& client);

@@ -30,9 +30,7 @@ void onPaint(HWND window) {
   windowDC = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  PatBlt(windowDC, client.left, client.top, client.right, client.bottom, BLACKNESS);
-  SelectObject(bufferDC, bufferBitmap);
-  BitBlt(windowDC, client.left, client.top, client.right, client.bottom, bufferDC, 0, 0, SRCCOPY);
+  restoreFromBackBuffer(windowDC, client);
   showStatistics();
   EndPaint(window, &paint);
 }

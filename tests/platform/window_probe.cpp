@@ -103,9 +103,7 @@ LRESULT windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
       windowDC = BeginPaint(window, &paint);
       RECT client;
       GetClientRect(window, &client);
-      PatBlt(windowDC, client.left, client.top, client.right, client.bottom, BLACKNESS);
-      SelectObject(bufferDC, bufferBitmap);
-      BitBlt(windowDC, client.left, client.top, client.right, client.bottom, bufferDC, 0, 0, SRCCOPY);
+      restoreFromBackBuffer(windowDC, client);
       ++paints;
       drawPanel(windowDC, client);
       ShowWindow(window, SW_SHOW);

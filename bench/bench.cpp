@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 
+static_assert(countingDraws, "the breeding replay needs the rules that count their draws");
+
 namespace {
 
 // The window as WinMain makes it; its creation allocates the grid and the back buffer.

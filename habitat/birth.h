@@ -15,7 +15,7 @@
 namespace breeding_detail {
 
 inline void mutateTallied(Genome& genome) {
-  breedingDraws.add(genome.length, 1);
+  if constexpr (countingDraws) breedingDraws.add(genome.length, 1);
   mutate(genome);
 }
 
@@ -108,20 +108,37 @@ struct PlantKind : KindList<Plant, &Population::plants, &Population::plantCount,
   static constexpr int32_t cutLengths[] = {organismLayout.length(), plantLayout.length()};
 };
 
+// A number of draws for breedingDraws. Without countingDraws adding to it compiles to nothing
+// and it stays 0.
+class DrawCount {
+public:
+  DrawCount& operator+=(int64_t draws) {
+    if constexpr (countingDraws) value_ += draws;
+    return *this;
+  }
+  DrawCount& operator++() { return *this += 1; }
+  int64_t value() const { return value_; }
+
+private:
+  int64_t value_ = 0;
+};
+
 // What a section drew, for breedingDraws: the partner walks' draws, the births that drew their
 // offsets and those that went on to their genomes.
 struct SectionDraws {
-  int64_t partner = 0;
-  int64_t placed = 0;
-  int64_t born = 0;
+  DrawCount partner;
+  DrawCount placed;
+  DrawCount born;
 };
 
 template <class Kind>
 void tally(const SectionDraws& d) {
-  breedingDraws.add(Kind::count(living), d.partner);
-  breedingDraws.add(Kind::scatterRange, 2 * d.placed);
-  for (int32_t length : Kind::cutLengths) breedingDraws.add(length, d.born);
-  breedingDraws.add(1000, Kind::mutationDecisions * d.born);
+  if constexpr (countingDraws) {
+    breedingDraws.add(Kind::count(living), d.partner.value());
+    breedingDraws.add(Kind::scatterRange, 2 * d.placed.value());
+    for (int32_t length : Kind::cutLengths) breedingDraws.add(length, d.born.value());
+    breedingDraws.add(1000, Kind::mutationDecisions * d.born.value());
+  }
 }
 
 inline int32_t wrap(int32_t value, int32_t size) {

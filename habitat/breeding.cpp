@@ -57,7 +57,7 @@ bool breedSection(SectionSeen<Kind>& seen) {
 }  // namespace
 
 void breedAll() {
-  breedingDraws.clear();
+  if constexpr (countingDraws) breedingDraws.clear();
   FastPassSeen seen;
   if (!breedSection<CarnivoreKind>(seen.carnivores)) return;
   if (!breedSection<HerbivoreKind>(seen.herbivores)) return;

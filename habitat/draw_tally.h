@@ -2,8 +2,18 @@
 // How many draws a breeding pass made with each divisor (every draw is rand() % divisor), so
 // that the benchmark can time the same draws alone. The fast and the plain sections fill it
 // alike. Simulation thread only.
+//
+// Only the benchmark's build of the rules counts (compiled with TERRIVALE_COUNT_DRAWS). In the
+// program's build every count is a discarded branch: nothing refers to breedingDraws, so the
+// linker leaves it out, and breeding pays nothing for the instrument.
 #include <array>
 #include <cstdint>
+
+#ifdef TERRIVALE_COUNT_DRAWS
+inline constexpr bool countingDraws = true;
+#else
+inline constexpr bool countingDraws = false;
+#endif
 
 struct DrawTally {
   struct Entry {
@@ -18,5 +28,5 @@ struct DrawTally {
   int64_t total() const;
 };
 
-// The draws of the last breeding pass, either way.
+// The draws of the last breeding pass, either way; empty unless countingDraws.
 extern DrawTally breedingDraws;

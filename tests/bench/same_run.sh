@@ -30,6 +30,12 @@ fi
 if ! cmp <(tail -n +2 "$work/fast/world.snapshot") <(tail -n +2 "$work/plain/world.snapshot"); then
   echo "the snapshots differ"; exit 1
 fi
+# Both ways count breeding's draws for the replay; a count missed on either way stops it.
+for way in fast plain; do
+  if grep -q "does not match" "$work/$way/figures.txt"; then
+    echo "the $way walks' draw tally does not match their draws"; grep "does not match" "$work/$way/figures.txt"; exit 1
+  fi
+done
 echo "seed $seed, $generations generations: the same console lines and the same snapshot"
 # Side by side: seconds of feeding (its phase total) and of the whole process.
 seconds() { awk -v what="$1" '$1 == what { for (i = 2; i <= NF; ++i) if ($i ~ /^[0-9.]+$/) { print $i; exit } }' "$2"; }

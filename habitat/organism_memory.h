@@ -13,6 +13,18 @@
 // be had. It cannot be given back with delete.
 void* obtainOrganismMemory(std::size_t bytes);
 
+struct KindCounts;
+struct MemoryRange {
+  char* begin;
+  char* end;
+};
+
+// Commits, in one step, the memory that the next requests will be handed for `counts`
+// organisms, and gives it as whole huge pages: the range to fault in ahead of the builders
+// (habitat/memory_prefault.h). An empty range when it cannot be committed; the requests then
+// get their memory, or fail, as they would have.
+MemoryRange commitOrganismMemoryFor(const KindCounts& counts);
+
 // True when p points into memory handed out by obtainOrganismMemory.
 bool isOrganismMemory(const void* p);
 

@@ -2,6 +2,7 @@
 
 #include "display/drawing.h"
 #include "habitat/fast_paths.h"
+#include "habitat/memory_prefault.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
@@ -112,7 +113,13 @@ bool buildInnFast() {
                               });
 }
 
-bool buildInn() { return walkMode == WalkMode::plain ? buildInnPlain() : buildInnFast(); }
+bool buildInn() {
+  // The builders fill the inn's memory from the front; helpers fault it in ahead of them, so
+  // that the builders draw rather than wait on page faults.
+  const MemoryRange memory = commitOrganismMemoryFor(innCapacity);
+  const MemoryPrefault prefault(memory.begin, memory.end);
+  return walkMode == WalkMode::plain ? buildInnPlain() : buildInnFast();
+}
 
 // Each move takes the head of the inn's list: the last built of each kind go to living, and
 // there they stand in the order they were built.

@@ -11,6 +11,7 @@
 #include "platform/random.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace {
@@ -67,6 +68,14 @@ Plant* plantLike(const Plant& first, Draw& draw) {
   return p;
 }
 
+// Each direction gene's weight (a gene is 0..7): the very quotients that the constructor
+// divides out, looked up rather than divided eight times an animal.
+constexpr auto weightOfDirectionGene = [] {
+  std::array<double, 8> weights{};
+  for (int32_t gene = 0; gene < 8; ++gene) weights[gene] = gene / weightDivisor;
+  return weights;
+}();
+
 template <class T, int32_t EnergyBound, GenomeLayout KindLayout, class Draw>
 T* animalLike(const T& first, Draw& draw) {
   T* a = copyAtDrawnPlace<T, EnergyBound>(first, draw);
@@ -74,7 +83,8 @@ T* animalLike(const T& first, Draw& draw) {
   a->genome = drawGenes<organismLayout>(draw);
   a->animalGenome = drawGenes<animalLayout>(draw);
   a->kindGenome = drawGenes<KindLayout>(draw);
-  for (int32_t k = 0; k < 8; ++k) a->directionWeights[k] = a->Animal::gene(k + 1) / weightDivisor;
+  for (int32_t k = 0; k < 8; ++k)
+    a->directionWeights[k] = weightOfDirectionGene[animalLayout.field(a->animalGenome.bits, k + 1)];
   return a;
 }
 

@@ -1,5 +1,6 @@
 #include "habitat/memory_prefault.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <system_error>
@@ -11,9 +12,12 @@ MemoryPrefault::MemoryPrefault(char* begin, char* end)
   assert(reinterpret_cast<std::uintptr_t>(begin) % chunkBytes == 0 &&
          reinterpret_cast<std::uintptr_t>(end) % chunkBytes == 0);
   if (chunks_ == 0) return;
-  for (std::thread& helper : helpers_) {
+  // A processor for each helper beside the writer's, whose own work comes first.
+  const unsigned processors = std::thread::hardware_concurrency();
+  const int helpers = processors == 0 ? 2 : std::clamp(static_cast<int>(processors) - 1, 0, mostHelpers);
+  for (int i = 0; i < helpers; ++i) {
     try {
-      helper = std::thread([this] { populate(); });
+      helpers_[i] = std::thread([this] { populate(); });
     } catch (const std::system_error&) {
       break;  // the helpers already started, if any, go on; the writer faults the rest itself
     }

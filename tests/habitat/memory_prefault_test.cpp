@@ -30,15 +30,19 @@ public:
   char* begin() const { return begin_; }
   char* end() const { return begin_ + bytes_; }
 
-  std::size_t residentPages() const {
+  // Of the pages from `from` on.
+  std::size_t residentPages(const char* from) const {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> resident(bytes_ / page);
-    if (mincore(begin_, bytes_, resident.data()) != 0) return 0;
+    const auto bytes = static_cast<std::size_t>(end() - from);
+    std::vector<unsigned char> resident(bytes / page);
+    if (mincore(const_cast<char*>(from), bytes, resident.data()) != 0) return 0;
     std::size_t count = 0;
     for (unsigned char r : resident) count += r & 1;
     return count;
   }
-  std::size_t pages() const { return bytes_ / static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+  std::size_t pages(const char* from) const {
+    return static_cast<std::size_t>(end() - from) / static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  }
 
 private:
   std::size_t bytes_;
@@ -48,16 +52,19 @@ private:
 
 uint8_t patternAt(std::size_t i) { return static_cast<uint8_t>(i * 131 + 7); }
 
-TEST(MemoryPrefault, BacksTheRangeWithoutTheWriterTouchingIt) {
+// Everything after the first chunk, which the writer is in at once and faults itself.
+TEST(MemoryPrefault, BacksTheRangeAfterItsFirstChunkWithoutTheWriter) {
   FreshRange range(8);
   ASSERT_TRUE(range.mapped());
-  ASSERT_EQ(range.residentPages(), 0u);
+  const char* second = range.begin() + chunk;
+  ASSERT_EQ(range.residentPages(range.begin()), 0u);
   const MemoryPrefault prefault(range.begin(), range.end());
   // The helpers run on their own; a loaded machine may take a while to give them a processor.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (range.residentPages() < range.pages() && std::chrono::steady_clock::now() < deadline)
+  while (range.residentPages(second) < range.pages(second) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(range.residentPages(), range.pages());
+  EXPECT_EQ(range.residentPages(second), range.pages(second));
+  EXPECT_EQ(range.residentPages(range.begin()), range.pages(second));
 }
 
 // What the writer stored before and while the helpers run is what it reads back, and the
@@ -83,7 +90,7 @@ TEST(MemoryPrefault, AnEmptyRangeIsNoWork) {
   FreshRange range(1);
   ASSERT_TRUE(range.mapped());
   { const MemoryPrefault empty(range.begin(), range.begin()); }
-  EXPECT_EQ(range.residentPages(), 0u);
+  EXPECT_EQ(range.residentPages(range.begin()), 0u);
 }
 
 }  // namespace

@@ -42,6 +42,18 @@ Genome drawGenes(Draw& draw) {
   return Layout.of(bits);
 }
 
+// The builders write their organisms one after another into fresh memory, whose lines are in
+// no cache: each is asked for a few kilobytes ahead of the writes, so that the writes find it
+// there. A prefetch past the memory committed is dropped, never a fault.
+constexpr std::size_t writeAheadBytes = 4096;
+constexpr std::size_t cacheLine = 64;
+
+template <class T>
+[[gnu::always_inline]] inline void askForLinesAhead(const void* block) {
+  const char* ahead = static_cast<const char*>(block) + writeAheadBytes;
+  for (std::size_t line = 0; line < sizeof(T); line += cacheLine) __builtin_prefetch(ahead + line, 1);
+}
+
 // Memory for a copy of `first` at a drawn place with drawn energy and age 1; null when no
 // memory could be had (the three draws are spent, as with the plain builder).
 template <class T, int32_t EnergyBound, class Draw>
@@ -51,6 +63,7 @@ T* copyAtDrawnPlace(const T& first, Draw& draw) {
   const int32_t energy = draw() % EnergyBound;
   void* memory = obtainOrganismMemory(sizeof(T));
   if (memory == nullptr) return nullptr;
+  askForLinesAhead<T>(memory);
   T* o = new (memory) T(first);
   o->x = x;
   o->y = y;

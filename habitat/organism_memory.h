@@ -5,7 +5,9 @@
 // heap allocation and a page fault per organism and keeps each kind's organisms close
 // together in memory.
 //
-// Thread: only seeding allocates, on one thread at a time.
+// Thread: only seeding allocates, on one thread at a time; while it builds, helper threads
+// fault in what commitOrganismMemoryFor committed (habitat/memory_prefault.h), never touching
+// what it holds.
 #include <cstddef>
 #include <cstdint>
 

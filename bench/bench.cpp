@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
   const double windowSeconds = secondsSince(processStart);
   platform::srand(options->seed);
   const ProcessorTime seedingProcessorStart = processorTime();
+  const ProcessorTime seedingThreadStart = threadProcessorTime();
+  const double seedingWaitStart = threadWaitForProcessor();
   const auto seedingStart = BenchClock::now();
   if (seedWorld() != SeedResult::seeded) {
     std::fputs("terrivale-bench: seeding failed\n", stderr);
@@ -165,6 +167,8 @@ int main(int argc, char** argv) {
   }
   const double seedingSeconds = secondsSince(seedingStart);
   const ProcessorTime seedingProcessorEnd = processorTime();
+  const ProcessorTime seedingThreadEnd = threadProcessorTime();
+  const double seedingWaitEnd = threadWaitForProcessor();
   const uint64_t seedingDraws = platform::drawCount();
   ShowWindow(mainWindow, SW_SHOWDEFAULT);
   UpdateWindow(mainWindow);  // the first repaint: generation 0's statistics update
@@ -194,10 +198,15 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "terrivale-bench: seed %u, %s walks, %d generations\n", options->seed,
                options->plain ? "plain" : "fast", ran);
   std::fprintf(stderr, "window       %10.4f s  (its creation with the back buffer and the grid)\n", windowSeconds);
-  std::fprintf(stderr, "seeding      %10.4f s  (%llu draws; processor %.4f s in the program, %.4f s in the kernel)\n",
+  // The process's figures hold the helper threads that fault seeding's memory in.
+  std::fprintf(stderr,
+               "seeding      %10.4f s  (%llu draws; processor %.4f s in the program, %.4f s in the kernel; on the "
+               "seeding thread %.4f s, %.4f s, and %.4f s waiting for a processor)\n",
                seedingSeconds, static_cast<unsigned long long>(seedingDraws),
                seedingProcessorEnd.user - seedingProcessorStart.user,
-               seedingProcessorEnd.system - seedingProcessorStart.system);
+               seedingProcessorEnd.system - seedingProcessorStart.system,
+               seedingThreadEnd.user - seedingThreadStart.user, seedingThreadEnd.system - seedingThreadStart.system,
+               seedingWaitStart < 0 ? 0.0 : seedingWaitEnd - seedingWaitStart);
   std::fprintf(stderr, "phases:\n");
   for (const PhaseTimes* p : {&phases.fertilise, &phases.feeding, &phases.upkeep, &phases.statistics, &phases.breeding})
     p->report(stderr);

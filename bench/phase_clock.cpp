@@ -5,11 +5,28 @@
 
 #include <sys/resource.h>
 
-ProcessorTime processorTime() {
+namespace {
+
+ProcessorTime usageOf(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+}  // namespace
+
+ProcessorTime processorTime() { return usageOf(RUSAGE_SELF); }
+ProcessorTime threadProcessorTime() { return usageOf(RUSAGE_THREAD); }
+
+double threadWaitForProcessor() {
+  std::FILE* stats = std::fopen("/proc/thread-self/schedstat", "r");
+  if (stats == nullptr) return -1.0;
+  unsigned long long running = 0;
+  unsigned long long waiting = 0;  // nanoseconds
+  const bool read = std::fscanf(stats, "%llu %llu", &running, &waiting) == 2;
+  std::fclose(stats);
+  return read ? waiting / 1e9 : -1.0;
 }
 
 double PhaseTimes::total() const { return std::accumulate(samples_.begin(), samples_.end(), 0.0); }

@@ -17,7 +17,12 @@ struct ProcessorTime {
   double user;
   double system;
 };
-ProcessorTime processorTime();
+ProcessorTime processorTime();        // of the whole process, its ended threads included
+ProcessorTime threadProcessorTime();  // of the calling thread alone
+// How long the calling thread has been ready to run without a processor (the kernel's
+// scheduler statistics; negative where it keeps none): on a loaded machine a phase's wall time
+// is partly this.
+double threadWaitForProcessor();
 
 class PhaseTimes {
 public:

@@ -15,17 +15,17 @@ constexpr std::size_t hugePage = std::size_t{2} << 20;
 constexpr std::size_t regionBytes = std::size_t{32} << 20;  // 16 huge pages
 constexpr std::size_t blockAlignment = organismBlockAlignment;
 constexpr std::size_t roundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
-constexpr std::size_t kindBytes(int32_t plants, int32_t herbivores, int32_t carnivores) {
-  return static_cast<std::size_t>(plants) * roundUp(sizeof(Plant), blockAlignment) +
-         static_cast<std::size_t>(herbivores) * roundUp(sizeof(Herbivore), blockAlignment) +
-         static_cast<std::size_t>(carnivores) * roundUp(sizeof(Carnivore), blockAlignment);
+constexpr std::size_t kindBytes(const KindCounts& counts) {
+  return static_cast<std::size_t>(counts.plants) * roundUp(sizeof(Plant), blockAlignment) +
+         static_cast<std::size_t>(counts.herbivores) * roundUp(sizeof(Herbivore), blockAlignment) +
+         static_cast<std::size_t>(counts.carnivores) * roundUp(sizeof(Carnivore), blockAlignment);
 }
 // One range of addresses for every organism, so that a block is known by its offset (8-byte
 // steps in a 32-bit handle): room for every organism seeding builds, and a region more. Only
-// what is committed, a region at a time, is memory; the range is no larger than that, so that
-// a cap on the address space sees about what the organisms use.
-constexpr std::size_t reservedBytes =
-    roundUp(kindBytes(innCapacity.plants, innCapacity.herbivores, innCapacity.carnivores), regionBytes) + regionBytes;
+// what is committed (all that seeding builds at once, or a region at a time) is memory; the
+// range is no larger than that, so that a cap on the address space sees about what the
+// organisms use.
+constexpr std::size_t reservedBytes = roundUp(kindBytes(innCapacity), regionBytes) + regionBytes;
 static_assert(reservedBytes / blockAlignment - 1 < noOrganismHandle);
 static_assert(alignof(Plant) <= blockAlignment && alignof(Herbivore) <= blockAlignment &&
               alignof(Carnivore) <= blockAlignment);
@@ -73,6 +73,18 @@ void* obtainOrganismMemory(std::size_t bytes) {
   void* block = nextFree;
   nextFree += bytes;
   return block;
+}
+
+MemoryRange commitOrganismMemoryFor(const KindCounts& counts) {
+  const std::size_t bytes = kindBytes(counts);
+  if (bytes == 0) return {};
+  const std::size_t committed = static_cast<std::size_t>(committedEnd - nextFree);
+  if (committed < bytes && !commitRegion(bytes - committed)) return {};
+  // Whole huge pages: the first may hold blocks already handed out, which faulting in leaves
+  // alone; the last lies within what is committed, since commits end on a huge page.
+  const auto from = reinterpret_cast<std::uintptr_t>(nextFree) / hugePage * hugePage;
+  const std::uintptr_t to = roundUp(reinterpret_cast<std::uintptr_t>(nextFree) + bytes, hugePage);
+  return {reinterpret_cast<char*>(from), reinterpret_cast<char*>(to)};
 }
 
 bool isOrganismMemory(const void* p) {

@@ -5,13 +5,27 @@
 // heap allocation and a page fault per organism and keeps each kind's organisms close
 // together in memory.
 //
-// Thread: only seeding allocates, on one thread at a time.
+// Thread: only seeding allocates, on one thread at a time; while it builds, helper threads
+// fault in what commitOrganismMemoryFor committed (habitat/memory_prefault.h), never touching
+// what it holds.
 #include <cstddef>
 #include <cstdint>
 
 // Memory for one organism of `bytes`, aligned for every organism class; null when it cannot
 // be had. It cannot be given back with delete.
 void* obtainOrganismMemory(std::size_t bytes);
+
+struct KindCounts;
+struct MemoryRange {
+  char* begin;
+  char* end;
+};
+
+// Commits, in one step, the memory that the next requests will be handed for `counts`
+// organisms, and gives it as whole huge pages: the range to fault in ahead of the builders
+// (habitat/memory_prefault.h). An empty range when it cannot be committed; the requests then
+// get their memory, or fail, as they would have.
+MemoryRange commitOrganismMemoryFor(const KindCounts& counts);
 
 // True when p points into memory handed out by obtainOrganismMemory.
 bool isOrganismMemory(const void* p);

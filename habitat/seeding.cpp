@@ -2,6 +2,7 @@
 
 #include "display/drawing.h"
 #include "habitat/fast_paths.h"
+#include "habitat/memory_prefault.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism_memory.h"
 #include "habitat/population.h"
@@ -10,6 +11,7 @@
 #include "platform/random.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace {
@@ -40,6 +42,18 @@ Genome drawGenes(Draw& draw) {
   return Layout.of(bits);
 }
 
+// The builders write their organisms one after another into fresh memory, whose lines are in
+// no cache: each is asked for a few kilobytes ahead of the writes, so that the writes find it
+// there. A prefetch past the memory committed is dropped, never a fault.
+constexpr std::size_t writeAheadBytes = 4096;
+constexpr std::size_t cacheLine = 64;
+
+template <class T>
+[[gnu::always_inline]] inline void askForLinesAhead(const void* block) {
+  const char* ahead = static_cast<const char*>(block) + writeAheadBytes;
+  for (std::size_t line = 0; line < sizeof(T); line += cacheLine) __builtin_prefetch(ahead + line, 1);
+}
+
 // Memory for a copy of `first` at a drawn place with drawn energy and age 1; null when no
 // memory could be had (the three draws are spent, as with the plain builder).
 template <class T, int32_t EnergyBound, class Draw>
@@ -49,6 +63,7 @@ T* copyAtDrawnPlace(const T& first, Draw& draw) {
   const int32_t energy = draw() % EnergyBound;
   void* memory = obtainOrganismMemory(sizeof(T));
   if (memory == nullptr) return nullptr;
+  askForLinesAhead<T>(memory);
   T* o = new (memory) T(first);
   o->x = x;
   o->y = y;
@@ -66,6 +81,14 @@ Plant* plantLike(const Plant& first, Draw& draw) {
   return p;
 }
 
+// Each direction gene's weight (a gene is 0..7): the very quotients that the constructor
+// divides out, looked up rather than divided eight times an animal.
+constexpr auto weightOfDirectionGene = [] {
+  std::array<double, 8> weights{};
+  for (int32_t gene = 0; gene < 8; ++gene) weights[gene] = gene / weightDivisor;
+  return weights;
+}();
+
 template <class T, int32_t EnergyBound, GenomeLayout KindLayout, class Draw>
 T* animalLike(const T& first, Draw& draw) {
   T* a = copyAtDrawnPlace<T, EnergyBound>(first, draw);
@@ -73,7 +96,8 @@ T* animalLike(const T& first, Draw& draw) {
   a->genome = drawGenes<organismLayout>(draw);
   a->animalGenome = drawGenes<animalLayout>(draw);
   a->kindGenome = drawGenes<KindLayout>(draw);
-  for (int32_t k = 0; k < 8; ++k) a->directionWeights[k] = a->Animal::gene(k + 1) / weightDivisor;
+  for (int32_t k = 0; k < 8; ++k)
+    a->directionWeights[k] = weightOfDirectionGene[animalLayout.field(a->animalGenome.bits, k + 1)];
   return a;
 }
 
@@ -112,7 +136,13 @@ bool buildInnFast() {
                               });
 }
 
-bool buildInn() { return walkMode == WalkMode::plain ? buildInnPlain() : buildInnFast(); }
+bool buildInn() {
+  // The builders fill the inn's memory from the front; helpers fault it in ahead of them, so
+  // that the builders draw rather than wait on page faults.
+  const MemoryRange memory = commitOrganismMemoryFor(innCapacity);
+  const MemoryPrefault prefault(memory.begin, memory.end);
+  return walkMode == WalkMode::plain ? buildInnPlain() : buildInnFast();
+}
 
 // Each move takes the head of the inn's list: the last built of each kind go to living, and
 // there they stand in the order they were built.

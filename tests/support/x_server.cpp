@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -57,11 +58,15 @@ XServer::XServer(bool withWindowManager) {
   }
   std::string display = ":" + number;
   if (withWindowManager) {
-    windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"}, nextWorkDir("openbox"),
-                                                    std::vector<EnvironmentChange>{{"DISPLAY", display}});
+    // wmctrl finds openbox before it manages the windows mapped then: one of them could wait
+    // for its map forever. Openbox runs its start-up command once it does.
+    const std::string dir = nextWorkDir("openbox"), started = dir + "/started";
+    windowManager_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--startup", "touch " + started}, dir,
+                                       std::vector<EnvironmentChange>{{"DISPLAY", display}});
     auto deadline = std::chrono::steady_clock::now() + Milliseconds(30000);
     display_ = display;
-    while (run("wmctrl -m").first != 0) {
+    while (!std::filesystem::exists(started) || run("wmctrl -m").first != 0) {
       if (std::chrono::steady_clock::now() >= deadline) {
         display_.clear();
         problem_ = "openbox did not come up on " + display +

@@ -1,7 +1,7 @@
 // End-to-end: the real program when its log cannot be written and when it is closed at any
 // moment. It must go on (or end with 0) and keep every line it wrote whole.
-#include "child_process.h"
 #include "program_lines.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ void runWithLogFault(const LogFault& fault) {
   SCOPED_TRACE(fault.name);
   const std::string dir = makeWorkDir(std::string("log-") + fault.name);
   if (fault.beforeStart) fault.beforeStart(dir);
-  ChildProcess run({program}, dir, {}, false, fault.inChild);
+  ChildProcess run({program}, dir, {}, fault.inChild);
   size_t shown = 2;
   ASSERT_TRUE(run.waitForLines(shown, 120s));
   for (const auto& step : fault.duringRun) {

@@ -1,7 +1,5 @@
 #include "program_lines.h"
 
-#include "child_process.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,4 +79,12 @@ std::string fakeTimePreload() {
     if (std::filesystem::exists(p))
       return std::string(SANITIZER_RUNTIME).empty() ? p : SANITIZER_RUNTIME ":" + std::string(p);
   return "";
+}
+
+std::vector<EnvironmentChange> clockStartingAt(long start) {
+  return {{"TZ", "UTC"},
+          {"LD_PRELOAD", fakeTimePreload()},
+          {"FAKETIME_FMT", "%s"},
+          {"FAKETIME", "@" + std::to_string(start)},
+          {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 // The ten numbers of a console line, or none when the line is not one.
 std::vector<long> consoleNumbers(const std::string& line);
 
@@ -17,8 +19,6 @@ std::vector<std::string> expectConsecutiveLines(const std::string& console);
 // the first of them, or console.size() for an empty log.
 size_t expectRunOfTwins(const std::string& log, const std::vector<std::string>& console);
 
-class ChildProcess;
-
 // Waits for the run to end and checks that it ended with code 0 and no sanitizer report, and
 // that its console lines are consecutive and "data.txt" (in `dir`) holds each one's twin, in
 // order, with none lost; returns the console's lines.
@@ -27,3 +27,7 @@ std::vector<std::string> expectCleanEndWithEveryLine(ChildProcess& run, const st
 // LD_PRELOAD's value that puts libfaketime into a child: after the sanitizer's runtime, which
 // must come first; empty when libfaketime is not installed.
 std::string fakeTimePreload();
+
+// The environment that starts a child's clock at `start` (seconds since 1970, UTC) through
+// libfaketime and lets it run.
+std::vector<EnvironmentChange> clockStartingAt(long start);

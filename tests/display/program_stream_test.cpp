@@ -1,9 +1,9 @@
 // End-to-end: the real program when its standard streams are closed, its console takes no
 // more output, a file-size limit cuts its log, or a signal comes at once after the start. The
 // run goes on, or ends with code 0 in time, and every line it wrote is whole.
-#include "child_process.h"
 #include "program_lines.h"
-#include "tests/platform/x_server.h"
+#include "tests/support/child_process.h"
+#include "tests/support/x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +103,11 @@ private:
   std::string text_;
 };
 
-ConsolePipe* consolePipe = nullptr;
+ConsolePipe* consolePipe = nullptr;  // for the child's inChild, which takes no argument
 
 // A clock start whose run goes 348 generations before a kind runs out (a run started at an
 // arbitrary time may end by itself within tens).
-std::vector<std::string> longRun() {
-  return {"TZ=UTC", "LD_PRELOAD=" + fakeTimePreload(), "FAKETIME_FMT=%s", "FAKETIME=@1650000000",
-          "FAKETIME_DONT_FAKE_MONOTONIC=1"};
-}  // for the child's inChild, which takes no argument
+std::vector<EnvironmentChange> longRun() { return clockStartingAt(1650000000); }
 
 template <class Ready>
 bool waitFor(Ready ready, std::chrono::milliseconds timeout) {
@@ -146,8 +143,8 @@ void expectWholeConsecutiveLogLines(const std::string& log) {
 // Closed at the start, a standard stream's number would go to the next file opened: the log,
 // then the X connection, which then got the console's lines.
 TEST(ProgramStreams, ClosedStandardStreamsAreOpenedOnDevNullAndTheRunGoesOn) {
-  if (!platform_tests::XServer::installed(false)) GTEST_SKIP() << "Xvfb is not installed";
-  platform_tests::XServer server(false);
+  if (!XServer::installed(false)) GTEST_SKIP() << "Xvfb is not installed";
+  XServer server(false);
   ASSERT_TRUE(server.started()) << server.problem();
   struct Case {
     const char* what;
@@ -161,7 +158,7 @@ TEST(ProgramStreams, ClosedStandardStreamsAreOpenedOnDevNullAndTheRunGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = makeWorkDir("closed-streams");
-    ChildProcess run({program}, dir, {"DISPLAY=" + server.display()}, false, c.inChild);
+    ChildProcess run({program}, dir, {{"DISPLAY", server.display()}}, c.inChild);
     ASSERT_TRUE(waitFor([&] { return lineCount(dir + "/data.txt") >= 5; }, 120s));
     for (int descriptor : c.closed)
       EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(run.pid()) + "/fd/" + std::to_string(descriptor)),
@@ -182,7 +179,7 @@ TEST(ProgramStreams, AtAFileSizeLimitTheLogKeepsWholeLinesAndTheRunGoesOn) {
   const std::string dir = makeWorkDir("file-size-limit");
   ConsolePipe console(true);  // the console's own file would reach the limit first
   consolePipe = &console;
-  ChildProcess run({program}, dir, longRun(), false, [] {
+  ChildProcess run({program}, dir, longRun(), [] {
     consolePipe->becomeStandardOutput();
     const rlimit small{limit, limit};
     setrlimit(RLIMIT_FSIZE, &small);
@@ -219,7 +216,7 @@ void endWithTheConsoleBlocked(Ending ending) {
   consolePipe = &console;
   std::vector<std::string> argv{driver};
   if (ending == Ending::closeRequest) argv.insert(argv.end(), {"--close-after", std::to_string(closeAfter.count())});
-  ChildProcess run(argv, dir, longRun(), false, [] { consolePipe->becomeStandardOutput(); });
+  ChildProcess run(argv, dir, longRun(), [] { consolePipe->becomeStandardOutput(); });
   console.closeWriteEnd();
   // The first line comes right after seeding, when the close request's time starts.
   ASSERT_TRUE(waitFor([&] { return lineCount(dir + "/data.txt") >= 1; }, 120s));
@@ -258,9 +255,9 @@ TEST(ProgramStreams, ACloseRequestEndsWithinTwoSecondsWhenNobodyReadsTheConsole)
 // no display and on Xvfb. The log's file appears during static initialisation, after the
 // handlers are in place.
 TEST(ProgramSignal, ASignalAtOnceAfterTheStartEndsTheRunAtItsFirstPhaseBoundaryWithCodeZero) {
-  std::unique_ptr<platform_tests::XServer> server;
-  if (platform_tests::XServer::installed(false)) {
-    server = std::make_unique<platform_tests::XServer>(false);
+  std::unique_ptr<XServer> server;
+  if (XServer::installed(false)) {
+    server = std::make_unique<XServer>(false);
     ASSERT_TRUE(server->started()) << server->problem();
   }
   for (bool onDisplay : {false, true}) {
@@ -268,8 +265,8 @@ TEST(ProgramSignal, ASignalAtOnceAfterTheStartEndsTheRunAtItsFirstPhaseBoundaryW
       ADD_FAILURE() << "Xvfb is not installed: the runs on a display were left out";
       continue;
     }
-    const std::vector<std::string> env =
-        onDisplay ? std::vector<std::string>{"DISPLAY=" + server->display()} : std::vector<std::string>{};
+    const std::vector<EnvironmentChange> env =
+        onDisplay ? std::vector<EnvironmentChange>{{"DISPLAY", server->display()}} : std::vector<EnvironmentChange>{};
     for (int signal : {SIGTERM, SIGINT}) {
       for (int delay : {0, 1, 3, 10, 30, 100}) {
         SCOPED_TRACE(std::string(onDisplay ? "on Xvfb, " : "headless, ") +

@@ -1,7 +1,7 @@
 // End-to-end: the two threads under load. While generations run, the interface thread gets a
 // burst of repaints, each a statistics update of its own; none may mix with the loop's.
-#include "child_process.h"
 #include "program_lines.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // End-to-end: the real program, headless, as a user runs it.
-#include "child_process.h"
 #include "program_lines.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +32,11 @@ TEST(Program, ConsoleAndLogGetOneLinePerUpdateUntilSigterm) {
 }
 
 TEST(Program, SameStartTimeGivesTheSameRun) {
-  const std::string preload = fakeTimePreload();
-  if (preload.empty()) GTEST_SKIP() << "libfaketime is not installed";
+  if (fakeTimePreload().empty()) GTEST_SKIP() << "libfaketime is not installed";
   std::vector<std::string> runs;
   for (int i = 0; i < 2; ++i) {
     const std::string dir = makeWorkDir("clock" + std::to_string(i));
-    ChildProcess run({program}, dir,
-                     {"TZ=UTC", "LD_PRELOAD=" + preload, "FAKETIME_FMT=%s", "FAKETIME=@1750000000",
-                      "FAKETIME_DONT_FAKE_MONOTONIC=1"});
+    ChildProcess run({program}, dir, clockStartingAt(1750000000));
     ASSERT_TRUE(run.waitForLines(8, 120s));
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait(60s), 0);

@@ -1,10 +1,10 @@
 #include "display/statistics.h"
-#include "child_process.h"
 #include "display/drawing.h"
 #include "habitat/generation.h"
 #include "habitat/population.h"
 #include "platform/win32_testing.h"
 #include "program_window.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

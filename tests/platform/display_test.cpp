@@ -9,15 +9,12 @@
 #include <memory>
 #include <thread>
 
-#include "child_process.h"
-#include "x_server.h"
+#include "tests/support/child_process.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
-using platform_tests::ChildProcess;
-using platform_tests::EnvironmentChange;
-using platform_tests::Milliseconds;
-using platform_tests::XServer;
+using Milliseconds = std::chrono::milliseconds;
 
 constexpr Milliseconds startTime{30000};  // generous: a loaded machine starts X slowly
 constexpr Milliseconds settleTime{1000};  // more than the first expose needs to arrive
@@ -36,9 +33,10 @@ const Expected marks[] = {
     {0, 0, "pixel 0 0 00ff00", 0x00FF00},         {899, 599, "pixel 899 599 ff0000", 0x0000FF},
 };
 
+// The probe's environment: on `display`, or on none when it is empty (the helper gives a child
+// no display unless asked).
 std::vector<EnvironmentChange> environmentFor(const std::string& display) {
-  std::vector<EnvironmentChange> changes{
-      {"WAYLAND_DISPLAY", std::nullopt}, {"XDG_RUNTIME_DIR", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+  std::vector<EnvironmentChange> changes{{"XDG_RUNTIME_DIR", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   // Mesa's software GL leaks where no suppression can name it, and its llvmpipe threads
   // synchronise in ways ThreadSanitizer cannot see; SDL's software renderer keeps Mesa out
@@ -46,28 +44,27 @@ std::vector<EnvironmentChange> environmentFor(const std::string& display) {
   changes.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
   changes.push_back({"SDL_RENDER_DRIVER", "software"});
 #endif
-  if (display.empty())
-    changes.push_back({"DISPLAY", std::nullopt});
-  else
-    changes.push_back({"DISPLAY", display});
+  if (!display.empty()) changes.push_back({"DISPLAY", display});
   return changes;
 }
 
 std::unique_ptr<ChildProcess> startProbe(const std::string& display) {
-  auto probe = std::make_unique<ChildProcess>(std::vector<std::string>{WINDOW_PROBE}, environmentFor(display));
-  EXPECT_TRUE(probe->waitForLine("drawn", startTime));
-  EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "show and UpdateWindow paint once";
-  for (const Expected& mark : marks) EXPECT_TRUE(probe->waitForLine(mark.report, Milliseconds(0))) << mark.report;
+  auto probe = std::make_unique<ChildProcess>(std::vector<std::string>{WINDOW_PROBE}, makeWorkDir("window-probe"),
+                                              environmentFor(display));
+  EXPECT_TRUE(probe->waitForErrorLine("drawn", startTime));
+  EXPECT_EQ(probe->countErrorLinesStartingWith("paint "), 1) << "show and UpdateWindow paint once";
+  for (const Expected& mark : marks) EXPECT_TRUE(probe->waitForErrorLine(mark.report, Milliseconds(0))) << mark.report;
   return probe;
 }
 
 void expectOrderlyEnd(ChildProcess& probe) {
-  EXPECT_TRUE(probe.waitForLine("destroy", Milliseconds(10000)));
-  std::optional<int> code = probe.waitForExit(Milliseconds(10000));
-  EXPECT_EQ(code, std::optional<int>(0));
+  EXPECT_TRUE(probe.waitForErrorLine("destroy", Milliseconds(10000)));
+  const int code = probe.wait(Milliseconds(10000));
+  EXPECT_EQ(code, 0);
   if (code != 0)
-    for (const std::string& line : probe.lines()) std::fprintf(stderr, "probe: %s\n", line.c_str());
-  EXPECT_TRUE(probe.waitForLine("quit 0", Milliseconds(0))) << "the drawing thread was joined";
+    for (const std::string& line : probe.errorLines()) std::fprintf(stderr, "probe: %s\n", line.c_str());
+  EXPECT_EQ(probe.sanitizerReports(), "");
+  EXPECT_TRUE(probe.waitForErrorLine("quit 0", Milliseconds(0))) << "the drawing thread was joined";
   EXPECT_EQ(probe.output(), "") << "the layer prints nothing on stdout";
 }
 
@@ -113,7 +110,7 @@ Screenshot takeScreenshot(const XServer& server, const std::string& name) {
   const char* build = std::getenv("TERRIVALE_BUILD");
   std::string path = std::string(build != nullptr ? build : ".") + "/" + name;
   server.run("xwd -root -silent | convert xwd:- png:" + path);
-  return {platform_tests::runShell("convert " + path + " -depth 8 rgb:-").second};
+  return {runShell("convert " + path + " -depth 8 rgb:-").second};
 }
 
 bool marksShown(const Screenshot& shot, const WindowPlace& place) {
@@ -148,8 +145,8 @@ TEST_F(WindowProbe, WithoutADisplayDrawsInMemoryPaintsOnceAndEndsOnASignal) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     auto probe = startProbe("");
-    probe->readFor(Milliseconds(300));
-    EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "in memory no further paint becomes due";
+    std::this_thread::sleep_for(Milliseconds(300));
+    EXPECT_EQ(probe->countErrorLinesStartingWith("paint "), 1) << "in memory no further paint becomes due";
     probe->signal(signal);
     expectOrderlyEnd(*probe);
   }
@@ -181,8 +178,8 @@ TEST_F(WindowProbe, OnXvfbShowsTheKindColoursAndThePanelLine) {
   EXPECT_GT(right - left, 120);
   EXPECT_LT(bottom - top, 15);
 
-  probe->readFor(settleTime);
-  EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "the first expose repaints nothing";
+  std::this_thread::sleep_for(settleTime);
+  EXPECT_EQ(probe->countErrorLinesStartingWith("paint "), 1) << "the first expose repaints nothing";
   probe->signal(SIGTERM);
   expectOrderlyEnd(*probe);
 }
@@ -200,21 +197,21 @@ TEST_F(WindowProbe, UnderAWindowManagerRestoringRepaintsOnceAndCloseDestroys) {
   while (!marksShown(takeScreenshot(*server, "platform-window-openbox.png"), place) &&
          std::chrono::steady_clock::now() < shown) {
   }
-  probe->readFor(settleTime);
-  ASSERT_EQ(probe->countLinesStartingWith("paint "), 1);
+  std::this_thread::sleep_for(settleTime);
+  ASSERT_EQ(probe->countErrorLinesStartingWith("paint "), 1);
 
   EXPECT_EQ(server->run("wmctrl -r Terrivale -b add,hidden").first, 0);
   auto deadline = std::chrono::steady_clock::now() + startTime;
   while (server->run("xprop -name Terrivale WM_STATE").second.find("Iconic") == std::string::npos &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(Milliseconds(50));
-  probe->readFor(Milliseconds(300));
-  EXPECT_EQ(probe->countLinesStartingWith("paint "), 1) << "minimising paints nothing";
+  std::this_thread::sleep_for(Milliseconds(300));
+  EXPECT_EQ(probe->countErrorLinesStartingWith("paint "), 1) << "minimising paints nothing";
 
   EXPECT_EQ(server->run("wmctrl -a Terrivale").first, 0);
-  EXPECT_TRUE(probe->waitForLine("paint 2", startTime));
-  probe->readFor(settleTime);
-  EXPECT_EQ(probe->countLinesStartingWith("paint "), 2) << "one paint for the restore";
+  EXPECT_TRUE(probe->waitForErrorLine("paint 2", startTime));
+  std::this_thread::sleep_for(settleTime);
+  EXPECT_EQ(probe->countErrorLinesStartingWith("paint "), 2) << "one paint for the restore";
 
   EXPECT_EQ(server->run("wmctrl -c Terrivale").first, 0);
   expectOrderlyEnd(*probe);

@@ -6,9 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "child_process.h"
-
-namespace platform_tests {
+#include "tests/support/child_process.h"
 
 class XServer {
 public:
@@ -32,5 +30,3 @@ private:
   std::string display_;
   std::string problem_;
 };
-
-}  // namespace platform_tests

@@ -1,12 +1,14 @@
-#include "x_server.h"
+#include "tests/support/x_server.h"
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <thread>
 
-namespace platform_tests {
 namespace {
+
+using Milliseconds = std::chrono::milliseconds;
 
 // Reads the display number that Xvfb writes once it is ready.
 std::string readDisplayNumber(int fd, Milliseconds timeout) {
@@ -23,6 +25,13 @@ std::string readDisplayNumber(int fd, Milliseconds timeout) {
   return "";
 }
 
+// Each server's and window manager's streams in a folder of their own, even when one test
+// starts several in turn.
+std::string nextWorkDir(const std::string& program) {
+  static int started = 0;
+  return makeWorkDir(program + "-" + std::to_string(++started));
+}
+
 }  // namespace
 
 bool XServer::installed(bool withWindowManager) {
@@ -37,29 +46,33 @@ XServer::XServer(bool withWindowManager) {
   server_ =
       std::make_unique<ChildProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen",
                                                               "0", "1280x1024x24", "-wr", "-nolisten", "tcp"},
-                                     std::vector<EnvironmentChange>{}, ready[1]);
+                                     nextWorkDir("xvfb"), std::vector<EnvironmentChange>{}, nullptr, ready[1]);
   close(ready[1]);
   std::string number = readDisplayNumber(ready[0], Milliseconds(30000));
   close(ready[0]);
   if (number.empty()) {
-    server_->waitForExit(Milliseconds(0));
+    server_->wait(Milliseconds(0));
     problem_ = "Xvfb gave no display number:";
-    for (const std::string& line : server_->lines()) problem_ += "\n" + line;
+    for (const std::string& line : splitLines(server_->errors())) problem_ += "\n" + line;
     return;
   }
   std::string display = ":" + number;
   if (withWindowManager) {
-    windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"},
-                                                    std::vector<EnvironmentChange>{{"DISPLAY", display}});
+    // wmctrl finds openbox before it manages the windows mapped then: one of them could wait
+    // for its map forever. Openbox runs its start-up command once it does.
+    const std::string dir = nextWorkDir("openbox"), started = dir + "/started";
+    windowManager_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--startup", "touch " + started}, dir,
+                                       std::vector<EnvironmentChange>{{"DISPLAY", display}});
     auto deadline = std::chrono::steady_clock::now() + Milliseconds(30000);
     display_ = display;
-    while (run("wmctrl -m").first != 0) {
+    while (!std::filesystem::exists(started) || run("wmctrl -m").first != 0) {
       if (std::chrono::steady_clock::now() >= deadline) {
         display_.clear();
         problem_ = "openbox did not come up on " + display +
                    "; wmctrl says: " + runShell("DISPLAY=" + display + " wmctrl -m 2>&1").second + "openbox says:";
-        windowManager_->waitForExit(Milliseconds(0));
-        for (const std::string& line : windowManager_->lines()) problem_ += "\n" + line;
+        windowManager_->wait(Milliseconds(0));
+        for (const std::string& line : splitLines(windowManager_->errors())) problem_ += "\n" + line;
         return;
       }
       std::this_thread::sleep_for(Milliseconds(50));
@@ -71,5 +84,3 @@ XServer::XServer(bool withWindowManager) {
 std::pair<int, std::string> XServer::run(const std::string& commandLine) const {
   return runShell("DISPLAY=" + display_ + " " + commandLine);
 }
-
-}  // namespace platform_tests

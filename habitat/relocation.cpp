@@ -66,9 +66,12 @@ void mendAround(typename Links::Member* o) {
 template <class Links>
 void exchange(typename Links::Member* a, typename Links::Member* b) {
   using T = typename Links::Member;
-  const T held = *a;
-  *a = *b;
-  *b = held;
+  // Byte for byte, as the objects are: both are of one class, so each keeps its dispatch
+  // table, and no member of theirs is called on the way.
+  alignas(T) unsigned char held[sizeof(T)];
+  std::memcpy(held, static_cast<const void*>(a), sizeof(T));
+  std::memcpy(static_cast<void*>(a), static_cast<const void*>(b), sizeof(T));
+  std::memcpy(static_cast<void*>(b), held, sizeof(T));
   for (T* o : {a, b}) {
     // A link from one of the two to the other still holds the other's old place.
     exchangeIn<Organism*>(o->next, a, b);

@@ -103,10 +103,12 @@ Organism* firstBlockOf() {
   return first;
 }
 
-// The step from a block of T to the next.
+// The step from a block of T to the next: the class's size, rounded up to the blocks' alignment.
+constexpr std::size_t roundedToBlocks(std::size_t bytes) {
+  return (bytes + organismBlockAlignment - 1) / organismBlockAlignment * organismBlockAlignment;
+}
 template <class T>
-constexpr std::size_t blockStride =
-    (sizeof(T) + organismBlockAlignment - 1) / organismBlockAlignment* organismBlockAlignment;
+constexpr std::size_t blockStride = roundedToBlocks(sizeof(T));
 
 // How many places ahead the walk asks for the members it will move (by the order it expects),
 // and for the neighbours of the organisms in the blocks it will move them to, which their

@@ -2,7 +2,9 @@
 
 #include "habitat/birth.h"
 #include "habitat/breeding_fast.h"
+#include "habitat/generation.h"
 #include "habitat/newborn_join.h"
+#include "habitat/relocation.h"
 #include "habitat/walk_mode.h"
 
 // A pass breeds carnivores, then herbivores, then plants. Each section walks living's list of
@@ -63,10 +65,12 @@ void breedAll() {
   if (!breedSection<HerbivoreKind>(seen.herbivores)) return;
   if (!breedSection<PlantKind>(seen.plants)) return;
   if (newborns.all == nullptr) return;
-  if (walkMode == WalkMode::fast)
+  if (walkMode == WalkMode::fast) {
     joinAfterFastPass(seen);
-  else
+    layOutInWalkOrderWhenDue(generation.load());
+  } else {
     joinNewbornsPlain();
+  }
 }
 
 void joinNewborns() { joinNewbornsPlain(); }

@@ -34,6 +34,7 @@ using organism_memory_detail::base;  // aligned to a huge page
 using organism_memory_detail::nextFree;
 
 int64_t failCountdown = 0;  // 0: no failure armed
+uint64_t lifetime = 0;      // releases so far
 void* reservation = nullptr;
 char* committedEnd = nullptr;
 
@@ -93,9 +94,30 @@ bool isOrganismMemory(const void* p) {
 }
 
 void habitat::testing::releaseOrganismMemory() {
+  ++lifetime;
   if (reservation != nullptr) munmap(reservation, reservedBytes + hugePage);
   reservation = nullptr;
   base = nullptr;
   committedEnd = nullptr;
   nextFree = nullptr;
 }
+
+namespace {
+
+std::size_t blockBytes(const Organism& o) {
+  if (isPlant(o)) return roundUp(sizeof(Plant), blockAlignment);
+  if (isHerbivore(o)) return roundUp(sizeof(Herbivore), blockAlignment);
+  if (isCarnivore(o)) return roundUp(sizeof(Carnivore), blockAlignment);
+  return 0;
+}
+}  // namespace
+
+Organism* firstOrganismBlock() { return base != nextFree ? reinterpret_cast<Organism*>(base) : nullptr; }
+
+Organism* organismBlockAfter(const Organism* block) {
+  const std::size_t bytes = blockBytes(*block);
+  const char* after = reinterpret_cast<const char*>(block) + bytes;
+  return bytes != 0 && after < nextFree ? reinterpret_cast<Organism*>(const_cast<char*>(after)) : nullptr;
+}
+
+uint64_t organismMemoryLifetime() { return lifetime; }

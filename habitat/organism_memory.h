@@ -56,3 +56,17 @@ inline const void* organismAtHandle(uint32_t handle) {
     return nullptr;
   return base + offset;
 }
+
+// The blocks handed out lie one after another, and each holds the organism built in it from the
+// moment it is handed out until the memory is given back: the next block starts where that
+// organism's class, rounded up to the block alignment, ends. A relocation walks them so (a
+// test that takes blocks for anything else walks none of them).
+class Organism;
+// The first block, or null when none is handed out.
+Organism* firstOrganismBlock();
+// The block after `block`, a block handed out; null past the last one, or when its organism is
+// of no kind.
+Organism* organismBlockAfter(const Organism* block);
+// Changes each time the memory is given back (tests only), so that a block found earlier can be
+// known to be a block still.
+uint64_t organismMemoryLifetime();

@@ -53,6 +53,9 @@ public:
   // Whether the last walk lost the hint's thread (met members out of the expected order).
   bool lost() const { return lost_; }
 
+  // Forgets the order: the plants appended after it are what the next walk expects.
+  void clear() { known_ = 0; }
+
   // The join appends newborn plants at the list's tail, in this order.
   void append(const Plant* m) {
     if (known_ < order_.size()) {

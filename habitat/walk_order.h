@@ -86,6 +86,9 @@ public:
   // The walk is over: what it kept is the order for the next one.
   void finish() { known_ = write_; }
 
+  // Forgets the order: the members appended after it are what the next walk expects.
+  void clear() { known_ = 0; }
+
   // The join links m behind the list's tail.
   void append(const Member* m) {
     if (known_ < order_.size()) {

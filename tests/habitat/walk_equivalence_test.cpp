@@ -54,12 +54,7 @@ T* crowded(const CrowdedWorld& w, int32_t energyBound) {
 
 // Builds the world from its seed alone, so that both runs start from the same one.
 void build(const CrowdedWorld& w) {
-  freeAllOrganisms();
-  std::fill(nutrients, nutrients + usedCells, initialNutrients);
-  SelectObject(bufferDC, bufferBitmap);
-  PatBlt(bufferDC, 0, 0, 905, 605, BLACKNESS);
-  PatBlt(windowDC, 0, 0, 905, 605, BLACKNESS);
-  generation = 0;
+  emptyWorld();
   platform::srand(w.seed);
   for (int32_t x = w.left; x < std::min(w.left + w.side, fieldWidth); ++x)
     for (int32_t y = w.top; y < std::min(w.top + w.side, fieldHeight); ++y)

@@ -193,14 +193,18 @@ void advanceGeneration() { generation += 1; }
 
 void runGeneration() { runOneGeneration(advanceGeneration); }
 
-void WorldTest::SetUp() {
-  ensureDisplayAndGrid();
+void emptyWorld() {
   std::fill(nutrients, nutrients + usedCells, initialNutrients);
   freeAllOrganisms();
   PatBlt(windowDC, 0, 0, bufferWidth, bufferHeight, BLACKNESS);
   SelectObject(bufferDC, bufferBitmap);
   PatBlt(bufferDC, 0, 0, bufferWidth, bufferHeight, BLACKNESS);
   generation = 0;
+}
+
+void WorldTest::SetUp() {
+  ensureDisplayAndGrid();
+  emptyWorld();
 }
 
 void WorldTest::TearDown() {

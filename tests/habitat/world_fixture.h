@@ -60,6 +60,10 @@ void advanceGeneration();
 // One generation as the loop runs it, with advanceGeneration for the statistics update.
 void runGeneration();
 
+// Frees every organism and sets the grid, the surfaces and the generation as a fresh world has
+// them (below); for tests that build a world again within one test.
+void emptyWorld();
+
 // A fresh world for each test: grid cells at 100, empty populations, black surfaces where the
 // tests draw, generation 0.
 struct WorldTest : testing::Test {

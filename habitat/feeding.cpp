@@ -123,7 +123,7 @@ void feedAll(HDC dc) {
     SpatialIndex<Plant> plants(living.plantCount);
     plantWalkHint.start(static_cast<std::size_t>(living.plantCount));
     plantsDraw([&plants](Plant* p) {
-      plantWalkHint.visit(p);
+      plantWalkHint.visit<PlantWalkHint::Ask::membersAndCells>(p);
       plants.add(p);
     });
     plantWalkHint.finish();

@@ -6,8 +6,8 @@
 // query looks at no more than 3 x 3 buckets.
 //
 // Order: the index is filled by one walk of the list, which numbers the members 0, 1, 2, ...
-// (their rank); each bucket keeps its members in rank order, and a query sorts what it found
-// by rank. A member taken out of the list during the walk that uses the index (an eaten prey)
+// (their rank) and notes their places beside them, so that sealing reads arrays and no member
+// again; each bucket keeps its members in rank order, and a query sorts what it found by rank. A member taken out of the list during the walk that uses the index (an eaten prey)
 // is forgotten and is not found again. Members must not move while the index is in use;
 // positions lie within the world.
 //
@@ -47,15 +47,19 @@ public:
 
   // The scratch that an index of `capacity` members takes.
   static constexpr std::size_t bytesFor(std::size_t capacity) {
-    return PhaseScratch::bytesFor<T*>(capacity) + 2 * PhaseScratch::bytesFor<int32_t>(capacity) +
-           PhaseScratch::bytesFor<Placed>(capacity) + PhaseScratch::bytesFor<int32_t>(buckets + 1);
+    return PhaseScratch::bytesFor<T*>(capacity) + PhaseScratch::bytesFor<Place>(capacity) +
+           PhaseScratch::bytesFor<Placed>(capacity) + PhaseScratch::bytesFor<int32_t>(buckets + 1) +
+           PhaseScratch::bytesFor<int32_t>(capacity);
   }
 
 private:
-  struct Placed {
-    int32_t rank;
+  struct Place {
     int16_t x;
     int16_t y;
+  };
+  struct Placed {
+    int32_t rank;
+    Place place;
   };
   static constexpr int32_t columns = (fieldWidth + bucketSide - 1) / bucketSide;
   static constexpr int32_t rows = (fieldHeight + bucketSide - 1) / bucketSide;
@@ -64,7 +68,7 @@ private:
 
   uint64_t layout_;
   T** byRank_;  // null once forgotten
-  int32_t* bucketOfRank_;
+  Place* placeOfRank_;
   Placed* byBucket_;  // bucket after bucket
   int32_t* starts_;   // buckets + 1 of them
   int32_t* found_;    // what near() found, at most every member
@@ -78,7 +82,7 @@ SpatialIndex<T>::SpatialIndex(int32_t capacity) : capacity_(capacity) {
   PhaseScratch& scratch = phaseScratch();
   layout_ = scratch.begin(bytesFor(n));
   byRank_ = scratch.take<T*>(n);
-  bucketOfRank_ = scratch.take<int32_t>(n);
+  placeOfRank_ = scratch.take<Place>(n);
   byBucket_ = scratch.take<Placed>(n);
   starts_ = scratch.take<int32_t>(buckets + 1);
   found_ = scratch.take<int32_t>(n);
@@ -89,10 +93,9 @@ template <class T>
 void SpatialIndex<T>::add(T* member) {
   assert(size_ < capacity_);  // the list is as long as its count
   assert(phaseScratch().holds(layout_));
-  const int32_t bucket = bucketOf(member->x, member->y);
   byRank_[size_] = member;
-  bucketOfRank_[size_] = bucket;
-  ++starts_[bucket + 1];
+  placeOfRank_[size_] = {static_cast<int16_t>(member->x), static_cast<int16_t>(member->y)};
+  ++starts_[bucketOf(member->x, member->y) + 1];
   ++size_;
 }
 
@@ -103,8 +106,8 @@ void SpatialIndex<T>::seal() {
   // Placed in rank order, so each bucket holds its members in rank order. Each start moves on
   // as its bucket fills, ending at the next bucket's start; shifted back after.
   for (int32_t rank = 0; rank < size_; ++rank) {
-    const T* m = byRank_[rank];
-    byBucket_[starts_[bucketOfRank_[rank]]++] = {rank, static_cast<int16_t>(m->x), static_cast<int16_t>(m->y)};
+    const Place place = placeOfRank_[rank];
+    byBucket_[starts_[bucketOf(place.x, place.y)]++] = {rank, place};
   }
   for (int32_t b = buckets; b > 0; --b) starts_[b] = starts_[b - 1];
   starts_[0] = 0;
@@ -125,8 +128,8 @@ std::span<const int32_t> SpatialIndex<T>::near(int32_t x, int32_t y, int32_t ran
     const Placed* p = byBucket_ + starts_[column * rows + firstRow];
     const Placed* end = byBucket_ + starts_[column * rows + lastRow + 1];
     for (; p != end; ++p) {
-      const int32_t dx = x - p->x;
-      const int32_t dy = y - p->y;
+      const int32_t dx = x - p->place.x;
+      const int32_t dy = y - p->place.y;
       if (dx * dx + dy * dy <= range && byRank_[p->rank] != nullptr) found_[found++] = p->rank;
     }
   }

@@ -20,8 +20,9 @@
 // birth changes in a living member, so the array holds those words and a walk touches no
 // organism at all. Nor does a birth change any candidate's energy or age (the child comes from
 // the inn), so the candidates that breed are known from the one walk of the list at the start.
-// The count, fixed for the section, takes its remainders through FastRemainder, exactly, and
-// the walk draws through a DrawRun, which keeps the generator's state in a register.
+// The count, fixed for the section, takes its remainders through FastRemainder, exactly (a
+// count above randMax takes none: no draw reaches it), and the walk draws through a DrawRun,
+// which keeps the generator's state in a register and looks at several draws at once.
 //
 // The section's walk also finds its list's tail and its members' ages, which the join and the
 // census need: after a completed pass nothing has changed them, so the join walks nothing of
@@ -85,11 +86,34 @@ template <class Kind>
 
 // The partner walk's draws: steps are taken until a draw's remainder by the count is at most
 // the steps taken. Returns the steps (one draw more than that was made).
-template <class Draw>
-uint32_t partnerSteps(const FastRemainder& byCount, Draw draw) {
+uint32_t partnerSteps(const FastRemainder& byCount) {
   uint32_t steps = 0;
-  while (byCount.of(static_cast<uint32_t>(draw())) > steps) ++steps;
+  while (byCount.of(static_cast<uint32_t>(platform::rand())) > steps) ++steps;
   return steps;
+}
+
+// The same through a run, looking at the next draws together: each is one multiply from the
+// run's state, so none waits on the one before it. The first of them whose remainder is at most
+// the steps taken before it ends the walk, and the run makes exactly the draws up to it.
+constexpr int drawsAtOnce = 8;
+
+template <class Remainder>
+[[gnu::always_inline]] inline uint32_t partnerSteps(platform::DrawRun& run, Remainder remainder) {
+  for (uint32_t steps = 0;; steps += drawsAtOnce) {
+#pragma GCC unroll 8
+    for (int k = 1; k <= drawsAtOnce; ++k)
+      if (remainder(static_cast<uint32_t>(run.peek(k))) <= steps + static_cast<uint32_t>(k) - 1) {
+        run.skip(k);
+        return steps + static_cast<uint32_t>(k) - 1;
+      }
+    run.skip(drawsAtOnce);
+  }
+}
+
+uint32_t partnerSteps(platform::DrawRun& run, const FastRemainder& byCount, uint32_t count) {
+  // No draw reaches a count above randMax: its remainder is the draw itself.
+  if (count > static_cast<uint32_t>(platform::randMax)) return partnerSteps(run, [](uint32_t d) { return d; });
+  return partnerSteps(run, [&byCount](uint32_t d) { return byCount.of(d); });
 }
 
 // Where `steps` steps take the cursor in a list of `size` members: from the head (0) to 1, and
@@ -186,9 +210,9 @@ bool breedFromArrays(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, SectionDra
     uint32_t steps;
     if (platform::DrawRun::available()) {
       platform::DrawRun run;  // ends before the birth's own draws
-      steps = partnerSteps(byCount, [&run] { return run.next(); });
+      steps = partnerSteps(run, byCount, static_cast<uint32_t>(count));
     } else {
-      steps = partnerSteps(byCount, platform::rand);
+      steps = partnerSteps(byCount);
     }
     cursor = advanceCursor(cursor, steps, seen.size);
     draws.partner += steps + 1;

@@ -7,6 +7,8 @@
 #include "habitat/walk_hint.h"
 #include "habitat/walk_mode.h"
 
+#include <span>
+
 // Every walk below follows its list from the head in list order, and an eater takes every prey
 // still living within range when its turn comes: the first eater in list order wins a shared
 // prey. The plain grazing and hunting walks visit the whole prey list for each eater.
@@ -67,22 +69,86 @@ void plantsDraw(Then then) {
   }
 }
 
-void herbivoresGrazeFast(HDC dc, SpatialIndex<Plant>& plants) {
-  for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind)
-    for (int32_t rank : plants.near(h->x, h->y, grazeRange)) {
-      eatPlant(dc, *h, *plants.member(rank));
-      plants.forget(rank);
+// A prey's neighbours in its kind list and in the all list, whose links its unlink writes.
+const Organism* kindNeighbour(const Plant& p, bool after) { return after ? p.nextPlant : p.prevPlant; }
+const Organism* kindNeighbour(const Herbivore& h, bool after) { return after ? h.nextOfKind : h.prevOfKind; }
+
+// The prefetch helpers are inlined by force: left as calls, a function that only prefetches may
+// be dropped.
+[[gnu::always_inline]] inline void askFor(const void* p) {
+  __builtin_prefetch(p, 1);
+  __builtin_prefetch(static_cast<const char*>(p) + 63, 1);
+}
+
+// What eating a prey will write besides the prey: its neighbours' links and its pixels. The
+// prey itself was asked for a turn before, so its links have come.
+template <class Prey>
+[[gnu::always_inline]] inline void askForUnlink(HDC dc, const Prey& prey) {
+  for (bool after : {false, true}) {
+    if (const Organism* n = kindNeighbour(prey, after)) askFor(static_cast<const Prey*>(n));
+    if (const Organism* n = after ? prey.next : prey.prev) __builtin_prefetch(&n->next, 1);
+  }
+  askForPixel(dc, prey.x, prey.y);
+}
+
+// The eaters take their turns in list order, each eating what the index finds for it, in rank
+// order. Each turn also readies the next two: the preys of the eater two turns on are found
+// and asked for, the neighbours and pixels of the next eater's preys asked for, and eaters are
+// learnt from their list a few turns before theirs. A turn's preys are found before the
+// turns ahead of it have eaten, so those taken meanwhile (forgotten) are passed over: what is
+// left is what the index would find at the turn itself, in the same order.
+template <class Eater, class Prey, class Range, class Eat>
+void eatInTurn(HDC dc, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat eat) {
+  constexpr int32_t learnAhead = 5;
+  constexpr int32_t ring = 8;  // more than learnAhead: the eaters known, by turn
+  constexpr int32_t lanes = SpatialIndex<Prey>::lanes;
+  Eater* eaters[ring];
+  int32_t known = 0;
+  const auto learnUpTo = [&](int32_t turn) {
+    while (known <= turn) {
+      Eater* e = known == 0 ? first : eaters[(known - 1) % ring]->nextOfKind;
+      if (e == nullptr) return;
+      eaters[known % ring] = e;
+      ++known;
+      askFor(e);
+      askFor(&e->nextOfKind);
     }
+  };
+  std::span<const int32_t> found[lanes];
+  learnUpTo(learnAhead);
+  for (int32_t turn = -2; turn < known; ++turn) {
+    learnUpTo(turn + learnAhead);
+    if (const int32_t ahead = turn + 2; ahead < known) {
+      const Eater* e = eaters[ahead % ring];
+      found[ahead % lanes] = preys.near(e->x, e->y, range(*e), ahead % lanes);
+      for (int32_t rank : found[ahead % lanes]) askFor(preys.member(rank));
+      __builtin_prefetch(&nutrients[cellIndex(e->x, e->y)], 1);
+    }
+    if (const int32_t next = turn + 1; next >= 0 && next < known)
+      for (int32_t rank : found[next % lanes])
+        if (const Prey* p = preys.member(rank)) askForUnlink(dc, *p);
+    if (turn < 0) continue;
+    Eater& eater = *eaters[turn % ring];
+    for (int32_t rank : found[turn % lanes])
+      if (Prey* p = preys.member(rank)) {
+        eat(eater, *p);
+        preys.forget(rank);
+      }
+  }
+}
+
+void herbivoresGrazeFast(HDC dc, SpatialIndex<Plant>& plants) {
+  eatInTurn(
+      dc, living.herbivores, plants, [](const Herbivore&) { return grazeRange; },
+      [dc](Herbivore& h, Plant& p) { eatPlant(dc, h, p); });
 }
 
 void carnivoresHuntFast(HDC dc, SpatialIndex<Herbivore>& herbivores) {
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) herbivores.add(h);
   herbivores.seal();
-  for (Carnivore* c = living.carnivores; c != nullptr; c = c->nextOfKind)
-    for (int32_t rank : herbivores.near(c->x, c->y, c->gene(huntRangeGene))) {
-      eatHerbivore(dc, *c, *herbivores.member(rank));
-      herbivores.forget(rank);
-    }
+  eatInTurn(
+      dc, living.carnivores, herbivores, [](const Carnivore& c) { return c.gene(huntRangeGene); },
+      [dc](Carnivore& c, Herbivore& h) { eatHerbivore(dc, c, h); });
 }
 
 void herbivoresGrazePlain(HDC dc) {

@@ -37,10 +37,14 @@ public:
   // Sorts the members into their buckets, keeping rank order within each.
   void seal();
 
+  // What near() finds is kept in one of this many lanes, so that a walk can look a few turns
+  // ahead.
+  static constexpr int32_t lanes = 3;
+
   // The ranks of the members within squared distance `range` of (x, y), nearest the head of the
-  // list first; valid until the next call. Raw coordinates: nothing wraps across the world's
-  // edges.
-  std::span<const int32_t> near(int32_t x, int32_t y, int32_t range);
+  // list first; valid until the next call on the same lane. Raw coordinates: nothing wraps
+  // across the world's edges.
+  std::span<const int32_t> near(int32_t x, int32_t y, int32_t range, int32_t lane = 0);
 
   T* member(int32_t rank) const { return byRank_[rank]; }
   void forget(int32_t rank) { byRank_[rank] = nullptr; }
@@ -49,7 +53,7 @@ public:
   static constexpr std::size_t bytesFor(std::size_t capacity) {
     return PhaseScratch::bytesFor<T*>(capacity) + PhaseScratch::bytesFor<Place>(capacity) +
            PhaseScratch::bytesFor<Placed>(capacity) + PhaseScratch::bytesFor<int32_t>(buckets + 1) +
-           PhaseScratch::bytesFor<int32_t>(capacity);
+           lanes * PhaseScratch::bytesFor<int32_t>(capacity);
   }
 
 private:
@@ -71,7 +75,7 @@ private:
   Place* placeOfRank_;
   Placed* byBucket_;  // bucket after bucket
   int32_t* starts_;   // buckets + 1 of them
-  int32_t* found_;    // what near() found, at most every member
+  int32_t* found_[lanes];  // what near() found on each lane, at most every member
   int32_t size_ = 0;
   int32_t capacity_;
 };
@@ -85,7 +89,7 @@ SpatialIndex<T>::SpatialIndex(int32_t capacity) : capacity_(capacity) {
   placeOfRank_ = scratch.take<Place>(n);
   byBucket_ = scratch.take<Placed>(n);
   starts_ = scratch.take<int32_t>(buckets + 1);
-  found_ = scratch.take<int32_t>(n);
+  for (int32_t*& lane : found_) lane = scratch.take<int32_t>(n);
   std::fill(starts_, starts_ + buckets + 1, 0);
 }
 
@@ -114,8 +118,10 @@ void SpatialIndex<T>::seal() {
 }
 
 template <class T>
-std::span<const int32_t> SpatialIndex<T>::near(int32_t x, int32_t y, int32_t range) {
+std::span<const int32_t> SpatialIndex<T>::near(int32_t x, int32_t y, int32_t range, int32_t lane) {
   assert(phaseScratch().holds(layout_));
+  assert(lane >= 0 && lane < lanes);
+  int32_t* const into = found_[lane];
   int32_t found = 0;
   int32_t reach = 0;
   while ((reach + 1) * (reach + 1) <= range) ++reach;
@@ -130,9 +136,9 @@ std::span<const int32_t> SpatialIndex<T>::near(int32_t x, int32_t y, int32_t ran
     for (; p != end; ++p) {
       const int32_t dx = x - p->place.x;
       const int32_t dy = y - p->place.y;
-      if (dx * dx + dy * dy <= range && byRank_[p->rank] != nullptr) found_[found++] = p->rank;
+      if (dx * dx + dy * dy <= range && byRank_[p->rank] != nullptr) into[found++] = p->rank;
     }
   }
-  std::sort(found_, found_ + found);
-  return {found_, static_cast<std::size_t>(found)};
+  std::sort(into, into + found);
+  return {into, static_cast<std::size_t>(found)};
 }

@@ -69,25 +69,43 @@ void plantsDraw(Then then) {
   }
 }
 
-// A prey's neighbours in its kind list and in the all list, whose links its unlink writes.
-const Organism* kindNeighbour(const Plant& p, bool after) { return after ? p.nextPlant : p.prevPlant; }
-const Organism* kindNeighbour(const Herbivore& h, bool after) { return after ? h.nextOfKind : h.prevOfKind; }
+// The links of a kind list, for the prefetches below.
+Plant* const& kindNext(const Plant& p) { return p.nextPlant; }
+Plant* const& kindPrev(const Plant& p) { return p.prevPlant; }
+Herbivore* const& kindNext(const Herbivore& h) { return h.nextOfKind; }
+Herbivore* const& kindPrev(const Herbivore& h) { return h.prevOfKind; }
+Carnivore* const& kindNext(const Carnivore& c) { return c.nextOfKind; }
 
 // The prefetch helpers are inlined by force: left as calls, a function that only prefetches may
-// be dropped.
-[[gnu::always_inline]] inline void askFor(const void* p) {
-  __builtin_prefetch(p, 1);
-  __builtin_prefetch(static_cast<const char*>(p) + 63, 1);
+// be dropped. Each asks for the lines from one member of an organism to another.
+[[gnu::always_inline]] inline void askFor(const void* first, const void* last) {
+  __builtin_prefetch(first, 1);
+  __builtin_prefetch(last, 1);
+}
+
+// What eating reads and writes of an eater: its genomes, place, energy and, to learn the next
+// eater, its link on.
+template <class Eater>
+[[gnu::always_inline]] inline void askForEater(const Eater& e) {
+  askFor(&e.genome, &e.energy);
+  __builtin_prefetch(&kindNext(e));
+}
+
+// What eating reads and writes of a prey: its genome, energy and place, its links, its kind
+// links.
+template <class Prey>
+[[gnu::always_inline]] inline void askForPrey(const Prey& p) {
+  askFor(&p.next, &kindPrev(p));
 }
 
 // What eating a prey will write besides the prey: its neighbours' links and its pixels. The
 // prey itself was asked for a turn before, so its links have come.
 template <class Prey>
 [[gnu::always_inline]] inline void askForUnlink(HDC dc, const Prey& prey) {
-  for (bool after : {false, true}) {
-    if (const Organism* n = kindNeighbour(prey, after)) askFor(static_cast<const Prey*>(n));
-    if (const Organism* n = after ? prey.next : prey.prev) __builtin_prefetch(&n->next, 1);
-  }
+  if (const Prey* n = kindNext(prey)) __builtin_prefetch(&kindPrev(*n), 1);
+  if (const Prey* n = kindPrev(prey)) __builtin_prefetch(&kindNext(*n), 1);
+  if (const Organism* n = prey.next) __builtin_prefetch(&n->prev, 1);
+  if (const Organism* n = prey.prev) __builtin_prefetch(&n->next, 1);
   askForPixel(dc, prey.x, prey.y);
 }
 
@@ -110,8 +128,7 @@ void eatInTurn(HDC dc, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat
       if (e == nullptr) return;
       eaters[known % ring] = e;
       ++known;
-      askFor(e);
-      askFor(&e->nextOfKind);
+      askForEater(*e);
     }
   };
   std::span<const int32_t> found[lanes];
@@ -121,17 +138,17 @@ void eatInTurn(HDC dc, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat
     if (const int32_t ahead = turn + 2; ahead < known) {
       const Eater* e = eaters[ahead % ring];
       found[ahead % lanes] = preys.near(e->x, e->y, range(*e), ahead % lanes);
-      for (int32_t rank : found[ahead % lanes]) askFor(preys.member(rank));
+      for (int32_t rank : found[ahead % lanes]) askForPrey(*preys.member(rank));
       __builtin_prefetch(&nutrients[cellIndex(e->x, e->y)], 1);
     }
     if (const int32_t next = turn + 1; next >= 0 && next < known)
       for (int32_t rank : found[next % lanes])
-        if (const Prey* p = preys.member(rank)) askForUnlink(dc, *p);
+        if (!preys.forgotten(rank)) askForUnlink(dc, *preys.member(rank));
     if (turn < 0) continue;
     Eater& eater = *eaters[turn % ring];
     for (int32_t rank : found[turn % lanes])
-      if (Prey* p = preys.member(rank)) {
-        eat(eater, *p);
+      if (!preys.forgotten(rank)) {
+        eat(eater, *preys.member(rank));
         preys.forget(rank);
       }
   }

@@ -47,13 +47,16 @@ public:
   std::span<const int32_t> near(int32_t x, int32_t y, int32_t range, int32_t lane = 0);
 
   T* member(int32_t rank) const { return byRank_[rank]; }
-  void forget(int32_t rank) { byRank_[rank] = nullptr; }
+  // Whether the member of that rank was forgotten: one bit a member, so that a query's test
+  // reads a small array rather than the members' pointers.
+  bool forgotten(int32_t rank) const { return (forgotten_[rank / 64] >> (rank % 64) & 1) != 0; }
+  void forget(int32_t rank) { forgotten_[rank / 64] |= uint64_t{1} << (rank % 64); }
 
   // The scratch that an index of `capacity` members takes.
   static constexpr std::size_t bytesFor(std::size_t capacity) {
     return PhaseScratch::bytesFor<T*>(capacity) + PhaseScratch::bytesFor<Place>(capacity) +
            PhaseScratch::bytesFor<Placed>(capacity) + PhaseScratch::bytesFor<int32_t>(buckets + 1) +
-           lanes * PhaseScratch::bytesFor<int32_t>(capacity);
+           lanes * PhaseScratch::bytesFor<int32_t>(capacity) + PhaseScratch::bytesFor<uint64_t>(wordsFor(capacity));
   }
 
 private:
@@ -69,9 +72,11 @@ private:
   static constexpr int32_t rows = (fieldHeight + bucketSide - 1) / bucketSide;
   static constexpr int32_t buckets = columns * rows;
   static int32_t bucketOf(int32_t x, int32_t y) { return x / bucketSide * rows + y / bucketSide; }
+  static constexpr std::size_t wordsFor(std::size_t capacity) { return (capacity + 63) / 64; }
 
   uint64_t layout_;
-  T** byRank_;  // null once forgotten
+  T** byRank_;
+  uint64_t* forgotten_;  // a bit by rank
   Place* placeOfRank_;
   Placed* byBucket_;  // bucket after bucket
   int32_t* starts_;   // buckets + 1 of them
@@ -90,7 +95,9 @@ SpatialIndex<T>::SpatialIndex(int32_t capacity) : capacity_(capacity) {
   byBucket_ = scratch.take<Placed>(n);
   starts_ = scratch.take<int32_t>(buckets + 1);
   for (int32_t*& lane : found_) lane = scratch.take<int32_t>(n);
+  forgotten_ = scratch.take<uint64_t>(wordsFor(n));
   std::fill(starts_, starts_ + buckets + 1, 0);
+  std::fill(forgotten_, forgotten_ + wordsFor(n), 0);
 }
 
 template <class T>
@@ -136,7 +143,7 @@ std::span<const int32_t> SpatialIndex<T>::near(int32_t x, int32_t y, int32_t ran
     for (; p != end; ++p) {
       const int32_t dx = x - p->place.x;
       const int32_t dy = y - p->place.y;
-      if (dx * dx + dy * dy <= range && byRank_[p->rank] != nullptr) into[found++] = p->rank;
+      if (dx * dx + dy * dy <= range && !forgotten(p->rank)) into[found++] = p->rank;
     }
   }
   std::sort(into, into + found);

@@ -35,12 +35,14 @@ public:
   // reserved.
   void start(std::size_t members);
 
-  // What a walk asks for ahead: the members alone, or their cells too (the plants' draw).
+  // What a walk asks for ahead: the members as breeding reads them (their genomes, age and
+  // links), or as the plants' draw does (up to their link on) with their cells.
   enum class Ask { members, membersAndCells };
 
   // The walk stands on m: asks for what lies a few places ahead and notes m for next time.
+  // Inlined by force, as the walks' own code: a call per member costs what the hint saves.
   template <Ask ask = Ask::members>
-  void visit(const Plant* m) {
+  [[gnu::always_inline]] void visit(const Plant* m) {
     const uint32_t h = organismHandle(m);
     if (read_ < known_ && order_[read_].handle == h) {
       ++read_;
@@ -51,7 +53,7 @@ public:
       const Entry next = order_[read_ + ahead];
       if (const char* p = static_cast<const char*>(organismAtHandle(next.handle))) {
         __builtin_prefetch(p + firstByteRead);
-        __builtin_prefetch(p + lastByteRead);
+        __builtin_prefetch(p + (ask == Ask::members ? lastByteRead : lastByteDrawn));
       }
       if constexpr (ask == Ask::membersAndCells)
         if (nutrients != nullptr) __builtin_prefetch(&nutrients[next.cell], 1);
@@ -88,13 +90,15 @@ private:
   static Entry entryOf(const Plant* m) { return {organismHandle(m), cellIndex(m->x, m->y)}; }
 
   static constexpr std::size_t ahead = 24;
-  // What the walks read of a plant: the genome, position, energy, age and the plant links, in
-  // a line or two. Plant is not of standard layout (it has virtual functions), but its
-  // members' offsets are fixed, and GCC and Clang give them.
+  // What the walks read of a plant, in a line or two: breeding's the genomes, energy, age and
+  // the link on; the draw's the genome, position, energy and the link on. Plant is not of
+  // standard layout (it has virtual functions), but its members' offsets are fixed, and GCC
+  // and Clang give them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
   static constexpr std::size_t firstByteRead = offsetof(Plant, genome);
-  static constexpr std::size_t lastByteRead = offsetof(Plant, prevPlant) + sizeof(Plant::prevPlant) - 1;
+  static constexpr std::size_t lastByteRead = offsetof(Plant, plantGenome) + sizeof(Plant::plantGenome) - 1;
+  static constexpr std::size_t lastByteDrawn = offsetof(Plant, nextPlant) + sizeof(Plant::nextPlant) - 1;
 #pragma GCC diagnostic pop
   static constexpr std::size_t searchLimit = 4096;
 

@@ -70,13 +70,20 @@ SectionArrays<Kind>::SectionArrays(std::size_t capacity) {
   __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
 }
 
-// Asks for what the next births will touch while this one's draws run: the parent after next,
-// the next parent's cell, and the next child (the inn's head once this child has left) with
-// its neighbours in the inn's lists, which its unlink writes to.
+// How many births ahead a parent is asked for: its draws no longer hide much of a wait.
+constexpr uint32_t parentsAhead = 4;
+
+// Asks for what the next births will touch while this one's draws run: the parent a few births
+// on, the cell of the parent after the next one (asked for births ago, so its place has come),
+// and the next child (the inn's head once this child has left) with its neighbours in the inn's
+// lists, which its unlink writes to. Before the first birth it asks for the first parents.
 template <class Kind>
 [[gnu::always_inline]] inline void prefetchNextBirths(const SectionArrays<Kind>& s, uint32_t next) {
-  if (next + 1 < s.parentCount) prefetchOrganism(s.parents[next + 1]);
-  if (next < s.parentCount) __builtin_prefetch(&nutrients[cellIndex(s.parents[next]->x, s.parents[next]->y)]);
+  if (next == 0)
+    for (uint32_t i = 0; i < parentsAhead && i < s.parentCount; ++i) prefetchOrganism(s.parents[i]);
+  if (next + parentsAhead < s.parentCount) prefetchOrganism(s.parents[next + parentsAhead]);
+  for (uint32_t i = next == 0 ? 0 : next + 1; i <= next + 1 && i < s.parentCount; ++i)
+    __builtin_prefetch(&nutrients[cellIndex(s.parents[i]->x, s.parents[i]->y)]);
   if (const auto* child = Kind::head(inn)) {
     if (child->next != nullptr) __builtin_prefetch(child->next);
     if (child->prev != nullptr) __builtin_prefetch(child->prev);
@@ -119,13 +126,15 @@ uint32_t partnerSteps(platform::DrawRun& run, const FastRemainder& byCount, uint
 // Where `steps` steps take the cursor in a list of `size` members: from the head (0) to 1, and
 // from the last member back to 1, the head's successor, so that past the head it goes round
 // the members 1 .. size - 1.
-uint32_t advanceCursor(uint32_t cursor, uint32_t steps, uint32_t size) {
+// The remainder by size - 1 comes from `byRest`, exact: the sum stays within 32 bits (a cursor
+// below the size, a walk's steps below the draws' range).
+uint32_t advanceCursor(uint32_t cursor, uint32_t steps, const FastRemainder& byRest) {
   if (steps == 0) return cursor;
   if (cursor == 0) {
     cursor = 1;
     --steps;
   }
-  return 1 + static_cast<uint32_t>((uint64_t{cursor} - 1 + steps) % (size - 1));
+  return 1 + byRest.of(cursor - 1 + steps);
 }
 
 template <class Kind>
@@ -153,7 +162,12 @@ void countNewbornsOfThePass(CensusTally& census, const FastPassSeen& seen) {
 // newborns' all list: the upkeep walk's order takes them here, while their array is there.
 void hintNewbornPlants(const SectionArrays<PlantKind>& arrays, uint32_t born) {
   if (newborns.plantCount == static_cast<int32_t>(born)) {
-    for (uint32_t i = born; i > 0; --i) plantWalkHint.append(arrays.parents[i - 1]);
+    // The hint notes each child's cell: its place is asked for a little ahead.
+    constexpr uint32_t childrenAhead = 16;
+    for (uint32_t i = born; i > 0; --i) {
+      if (i > childrenAhead) __builtin_prefetch(&arrays.parents[i - 1 - childrenAhead]->x);
+      plantWalkHint.append(arrays.parents[i - 1]);
+    }
     for (uint32_t i = born; i > 0; --i) allWalkOrder.append(arrays.parents[i - 1]);
     return;
   }
@@ -204,6 +218,7 @@ bool breedFromArrays(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, SectionDra
   if (s.parentCount == 0 || count <= 1) return true;  // a kind alone has nobody to breed with
   assert(seen.size >= 2);                             // the count is the list's length
   const FastRemainder byCount(static_cast<uint32_t>(count));
+  const FastRemainder byRest(seen.size - 1);
   prefetchNextBirths<Kind>(s, 0);
   uint32_t cursor = 0;
   for (uint32_t i = 0; i < s.parentCount; ++i) {
@@ -214,7 +229,7 @@ bool breedFromArrays(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, SectionDra
     } else {
       steps = partnerSteps(byCount);
     }
-    cursor = advanceCursor(cursor, steps, seen.size);
+    cursor = advanceCursor(cursor, steps, byRest);
     draws.partner += steps + 1;
     if (!giveBirth<Kind>(*s.parents[i], s.genes[cursor], draws)) return false;
     s.parents[seen.born++] = Kind::head(newborns);  // born <= i: that candidate is done with

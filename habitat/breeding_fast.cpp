@@ -230,6 +230,9 @@ bool breedFromArrays(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, SectionDra
       steps = partnerSteps(byCount);
     }
     cursor = advanceCursor(cursor, steps, byRest);
+    // The partner's words lie anywhere in the array: asked for before the birth's first draws,
+    // they come while the child is placed and linked.
+    __builtin_prefetch(&s.genes[cursor]);
     draws.partner += steps + 1;
     if (!giveBirth<Kind>(*s.parents[i], s.genes[cursor], draws)) return false;
     s.parents[seen.born++] = Kind::head(newborns);  // born <= i: that candidate is done with

@@ -94,8 +94,8 @@ SpatialIndex<T>::SpatialIndex(int32_t capacity) : capacity_(capacity) {
   placeOfRank_ = scratch.take<Place>(n);
   byBucket_ = scratch.take<Placed>(n);
   starts_ = scratch.take<int32_t>(buckets + 1);
-  for (int32_t*& lane : found_) lane = scratch.take<int32_t>(n);
   forgotten_ = scratch.take<uint64_t>(wordsFor(n));
+  for (int32_t*& lane : found_) lane = scratch.take<int32_t>(n);
   std::fill(starts_, starts_ + buckets + 1, 0);
   std::fill(forgotten_, forgotten_ + wordsFor(n), 0);
 }

@@ -5,14 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
 
 using Indexes = std::vector<int32_t>;
 
-// Blocks of organism memory stand in for plants, where the hint keeps their handles: it reads a
-// plant's place when it notes it (zero here) and only ever asks for its memory ahead.
+// Plants in organism memory, where the hint keeps their handles: it reads a plant's place when
+// it notes it and only ever asks for its memory ahead.
 class WalkHintTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -20,7 +21,7 @@ protected:
     for (int i = 0; i < 32; ++i) {
       void* block = obtainOrganismMemory(sizeof(Plant));
       ASSERT_NE(block, nullptr);
-      pool.push_back(static_cast<const Plant*>(block));
+      pool.push_back(new (block) Plant(i, 2 * i, 0, 1));
     }
   }
   void TearDown() override { habitat::testing::releaseOrganismMemory(); }

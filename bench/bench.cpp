@@ -130,8 +130,8 @@ void reportFloors(const Phases& phases, const LastGeneration& last) {
   const double oneAtATime = drew ? timeTallyDraws(last.breedingDraws).run : 0.0;
   const double atOnce = drew ? timeTallyDrawsAtOnce(last.breedingDraws) : 0.0;
   reportFloor(stderr, "breeding", phases.breeding.last(), atOnce, timeArrayWalk(last.breeding));
-  std::fprintf(stderr, "  (breeding's draws eight at a time %.3f ms; one at a time in a DrawRun %.3f ms)\n", atOnce * 1e3,
-               oneAtATime * 1e3);
+  std::fprintf(stderr, "  (breeding's draws eight at a time %.3f ms; one at a time in a DrawRun %.3f ms)\n",
+               atOnce * 1e3, oneAtATime * 1e3);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 //
 // Order: the index is filled by one walk of the list, which numbers the members 0, 1, 2, ...
 // (their rank) and notes their places beside them, so that sealing reads arrays and no member
-// again; each bucket keeps its members in rank order, and a query sorts what it found by rank. A member taken out of the list during the walk that uses the index (an eaten prey)
-// is forgotten and is not found again. Members must not move while the index is in use;
+// again; each bucket keeps its members in rank order, and a query sorts what it found by rank.
+// A member taken out of the list during the walk that uses the index (an eaten prey) is
+// forgotten and is not found again. Members must not move while the index is in use;
 // positions lie within the world.
 //
 // Its arrays live in the phase scratch (phase_scratch.h), in a layout of their own that the
@@ -78,8 +79,8 @@ private:
   T** byRank_;
   uint64_t* forgotten_;  // a bit by rank
   Place* placeOfRank_;
-  Placed* byBucket_;  // bucket after bucket
-  int32_t* starts_;   // buckets + 1 of them
+  Placed* byBucket_;       // bucket after bucket
+  int32_t* starts_;        // buckets + 1 of them
   int32_t* found_[lanes];  // what near() found on each lane, at most every member
   int32_t size_ = 0;
   int32_t capacity_;

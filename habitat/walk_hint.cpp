@@ -1,5 +1,6 @@
 #include "habitat/walk_hint.h"
 
+#include <algorithm>
 #include <cassert>
 #include <new>
 
@@ -25,7 +26,8 @@ void PlantWalkHint::start(std::size_t members) {
 
 std::vector<const Plant*> PlantWalkHint::expected() const {
   std::vector<const Plant*> plants;
-  for (std::size_t i = 0; i < known_; ++i) plants.push_back(static_cast<const Plant*>(organismAtHandle(order_[i].handle)));
+  for (std::size_t i = 0; i < known_; ++i)
+    plants.push_back(static_cast<const Plant*>(organismAtHandle(order_[i].handle)));
   return plants;
 }
 

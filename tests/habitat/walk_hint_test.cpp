@@ -67,17 +67,17 @@ const Indexes all{0, 1, 2, 3, 4, 5};
 
 INSTANTIATE_TEST_SUITE_P(
     Walks, WalkHintCase,
-    testing::Values(HintCase{"theSameList", all, {}, all, 6, all, false},
-                    HintCase{"eatenAndDeadLeftTheList", all, {}, {0, 2, 3, 5}, 4, {0, 2, 3, 5}, false},
-                    HintCase{"theHeadLeft", all, {}, {1, 2, 3, 4, 5}, 5, {1, 2, 3, 4, 5}, false},
-                    HintCase{"newbornsJoinedTheTail", all, {9, 8}, {0, 1, 2, 3, 4, 5, 9, 8}, 8,
-                             {0, 1, 2, 3, 4, 5, 9, 8}, false},
-                    HintCase{"shrunkAndGrown", all, {9}, {1, 4, 9}, 3, {1, 4, 9}, false},
-                    HintCase{"anotherOrder", all, {}, {3, 2, 1, 0}, 4, {3, 2, 1, 0}, true},
-                    HintCase{"strangersOnly", all, {}, {20, 21}, 2, {20, 21}, true},
-                    // More visits than the start allowed for: the hint keeps what fits in the room it was
-                    // started with (the first walk's six) and never writes past it.
-                    HintCase{"moreVisitsThanStarted", all, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 2, all, true}),
+    testing::Values(
+        HintCase{"theSameList", all, {}, all, 6, all, false},
+        HintCase{"eatenAndDeadLeftTheList", all, {}, {0, 2, 3, 5}, 4, {0, 2, 3, 5}, false},
+        HintCase{"theHeadLeft", all, {}, {1, 2, 3, 4, 5}, 5, {1, 2, 3, 4, 5}, false},
+        HintCase{"newbornsJoinedTheTail", all, {9, 8}, {0, 1, 2, 3, 4, 5, 9, 8}, 8, {0, 1, 2, 3, 4, 5, 9, 8}, false},
+        HintCase{"shrunkAndGrown", all, {9}, {1, 4, 9}, 3, {1, 4, 9}, false},
+        HintCase{"anotherOrder", all, {}, {3, 2, 1, 0}, 4, {3, 2, 1, 0}, true},
+        HintCase{"strangersOnly", all, {}, {20, 21}, 2, {20, 21}, true},
+        // More visits than the start allowed for: the hint keeps what fits in the room it was
+        // started with (the first walk's six) and never writes past it.
+        HintCase{"moreVisitsThanStarted", all, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 2, all, true}),
     [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
 
 TEST_F(WalkHintTest, AFreshHintExpectsNothingAndTakesTheFirstWalkWhole) {

@@ -69,7 +69,8 @@ TEST(Random, ADrawRunLooksAheadAndSkipsAsItsNextDrawsWould) {
   {
     platform::DrawRun run;
     for (int k : {8, 1, 0, 3, 8, 5, 2, 7, 4, 6}) {
-      for (int ahead = 1; ahead <= 8; ++ahead) ASSERT_EQ(run.peek(ahead), expected[static_cast<std::size_t>(made + ahead - 1)]) << made;
+      for (int ahead = 1; ahead <= 8; ++ahead)
+        ASSERT_EQ(run.peek(ahead), expected[static_cast<std::size_t>(made + ahead - 1)]) << made;
       run.skip(k);
       made += k;
     }

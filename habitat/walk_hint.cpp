@@ -24,10 +24,9 @@ void PlantWalkHint::start(std::size_t members) {
   lost_ = false;
 }
 
-std::vector<const Plant*> PlantWalkHint::expected() const {
+std::vector<const Plant*> PlantWalkHint::expectedPlants() const {
   std::vector<const Plant*> plants;
-  for (std::size_t i = 0; i < known_; ++i)
-    plants.push_back(static_cast<const Plant*>(organismAtHandle(order_[i].handle)));
+  for (std::size_t i = 0; i < known_; ++i) plants.push_back(expectedAt(i));
   return plants;
 }
 

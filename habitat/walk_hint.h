@@ -66,8 +66,15 @@ public:
   void finish() { known_ = write_; }
 
   // What the next walk expects to meet, in order: the last walk's members, then the newborns
-  // appended since (null for a member outside organism memory).
-  std::vector<const Plant*> expected() const;
+  // appended since. The i-th of them is a place to ask for memory (null for a member outside
+  // organism memory), read from organism memory by its handle; expectedPlants() copies them all,
+  // for tests.
+  std::size_t expectedCount() const { return known_; }
+  const Plant* expectedAt(std::size_t i) const {
+    assert(i < known_);
+    return static_cast<const Plant*>(organismAtHandle(order_[i].handle));
+  }
+  std::vector<const Plant*> expectedPlants() const;
   // Whether the last walk lost the hint's thread (met members out of the expected order).
   bool lost() const { return lost_; }
 

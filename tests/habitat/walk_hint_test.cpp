@@ -59,7 +59,7 @@ TEST_P(WalkHintCase, TheNextWalkExpectsWhatThisOneMetWithinItsRoom) {
   walk(c.first, c.first.size());
   for (const Plant* n : plants(c.newborns)) hint.append(n);
   walk(c.second, c.secondStart);
-  EXPECT_EQ(hint.expected(), plants(c.expected));
+  EXPECT_EQ(hint.expectedPlants(), plants(c.expected));
   EXPECT_EQ(hint.lost(), c.lost);
 }
 
@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HintCase>& info) { return info.param.name; });
 
 TEST_F(WalkHintTest, AFreshHintExpectsNothingAndTakesTheFirstWalkWhole) {
-  EXPECT_TRUE(hint.expected().empty());
+  EXPECT_TRUE(hint.expectedPlants().empty());
   walk(all, all.size());
-  EXPECT_EQ(hint.expected(), plants(all));
+  EXPECT_EQ(hint.expectedPlants(), plants(all));
 }
 
 }  // namespace

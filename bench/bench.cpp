@@ -127,8 +127,13 @@ void reportFloors(const Phases& phases, const LastGeneration& last) {
   reportFloor(stderr, "feeding", phases.feeding.last(), 0.0, timeArrayWalk(last.feeding));
   reportFloor(stderr, "upkeep", phases.upkeep.last(),
               timeStepDraws(int64_t{last.upkeep.herbivores} + last.upkeep.carnivores), timeArrayWalk(last.upkeep));
-  const double breedingDrawsAlone = last.breedingDraws.total() > 0 ? timeTallyDraws(last.breedingDraws).run : 0.0;
-  reportFloor(stderr, "breeding", phases.breeding.last(), breedingDrawsAlone, timeArrayWalk(last.breeding));
+  // Breeding makes its partner walks' draws eight at a time: its floor's draws are made so too.
+  const bool drew = last.breedingDraws.total() > 0;
+  const double oneAtATime = drew ? timeTallyDraws(last.breedingDraws).run : 0.0;
+  const double atOnce = drew ? timeTallyDrawsAtOnce(last.breedingDraws) : 0.0;
+  reportFloor(stderr, "breeding", phases.breeding.last(), atOnce, timeArrayWalk(last.breeding));
+  std::fprintf(stderr, "  (breeding's draws eight at a time %.3f ms; one at a time in a DrawRun %.3f ms)\n",
+               atOnce * 1e3, oneAtATime * 1e3);
 }
 
 }  // namespace

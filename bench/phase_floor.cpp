@@ -1,6 +1,7 @@
 #include "bench/phase_floor.h"
 
 #include "bench/phase_clock.h"
+#include "habitat/fast_remainder.h"
 #include "habitat/organism.h"
 #include "habitat/population.h"
 #include "platform/random.h"
@@ -50,6 +51,33 @@ double timeStepDraws(int64_t n) {
   }
   const double seconds = secondsSince(start);
   sink = static_cast<uint64_t>(sum);
+  return seconds;
+}
+
+double timeTallyDrawsAtOnce(const DrawTally& tally) {
+  constexpr int atOnce = 8;
+  uint32_t sum = 0;
+  const auto start = BenchClock::now();
+  {
+    platform::DrawRun run;
+    for (int32_t i = 0; i < tally.used; ++i) {
+      const auto divisor = static_cast<uint32_t>(tally.entries[i].divisor);
+      const FastRemainder byDivisor(divisor);
+      const auto remainder = [&](int draw) {
+        return divisor > static_cast<uint32_t>(platform::randMax) ? static_cast<uint32_t>(draw)
+                                                                  : byDivisor.of(static_cast<uint32_t>(draw));
+      };
+      int64_t n = tally.entries[i].draws;
+      for (; n >= atOnce; n -= atOnce) {
+#pragma GCC unroll 8
+        for (int k = 1; k <= atOnce; ++k) sum += remainder(run.peek(k));
+        run.skip(atOnce);
+      }
+      for (; n > 0; --n) sum += remainder(run.next());
+    }
+  }
+  const double seconds = secondsSince(start);
+  sink = sum;
   return seconds;
 }
 

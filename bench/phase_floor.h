@@ -4,6 +4,8 @@
 // after another, each read and written once. What a phase spends above that goes on following
 // its lists and on its scattered reads and writes (cells, pixels, the inn). The draws advance
 // the generator: run these after the world has made its last draw.
+#include "habitat/draw_tally.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -22,6 +24,11 @@ double timeArrayWalk(const LivingCounts& counts);
 // Seconds of n draws through a DrawRun, each turned into a direction draw's fraction as a step
 // draws it.
 double timeStepDraws(int64_t n);
+
+// Seconds of the tally's draws, divisor by divisor, eight at a time through a DrawRun's look
+// ahead with an exact remainder (none for a divisor above randMax): the fastest form of the
+// same numbers, as breeding's partner walks make them.
+double timeTallyDrawsAtOnce(const DrawTally& tally);
 
 // "name  time ms  floor ms (draws ms + walk ms)  ratio" on the stream.
 void reportFloor(std::FILE* stream, const char* name, double seconds, double draws, double walk);

@@ -20,8 +20,9 @@
 // birth changes in a living member, so the array holds those words and a walk touches no
 // organism at all. Nor does a birth change any candidate's energy or age (the child comes from
 // the inn), so the candidates that breed are known from the one walk of the list at the start.
-// The count, fixed for the section, takes its remainders through FastRemainder, exactly, and
-// the walk draws through a DrawRun, which keeps the generator's state in a register.
+// The count, fixed for the section, takes its remainders through FastRemainder, exactly (a
+// count above randMax takes none: no draw reaches it), and the walk draws through a DrawRun,
+// which keeps the generator's state in a register and looks at several draws at once.
 //
 // The section's walk also finds its list's tail and its members' ages, which the join and the
 // census need: after a completed pass nothing has changed them, so the join walks nothing of
@@ -69,13 +70,20 @@ SectionArrays<Kind>::SectionArrays(std::size_t capacity) {
   __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
 }
 
-// Asks for what the next births will touch while this one's draws run: the parent after next,
-// the next parent's cell, and the next child (the inn's head once this child has left) with
-// its neighbours in the inn's lists, which its unlink writes to.
+// How many births ahead a parent is asked for: its draws no longer hide much of a wait.
+constexpr uint32_t parentsAhead = 4;
+
+// Asks for what the next births will touch while this one's draws run: the parent a few births
+// on, the cell of the parent after the next one (asked for births ago, so its place has come),
+// and the next child (the inn's head once this child has left) with its neighbours in the inn's
+// lists, which its unlink writes to. Before the first birth it asks for the first parents.
 template <class Kind>
 [[gnu::always_inline]] inline void prefetchNextBirths(const SectionArrays<Kind>& s, uint32_t next) {
-  if (next + 1 < s.parentCount) prefetchOrganism(s.parents[next + 1]);
-  if (next < s.parentCount) __builtin_prefetch(&nutrients[cellIndex(s.parents[next]->x, s.parents[next]->y)]);
+  if (next == 0)
+    for (uint32_t i = 0; i < parentsAhead && i < s.parentCount; ++i) prefetchOrganism(s.parents[i]);
+  if (next + parentsAhead < s.parentCount) prefetchOrganism(s.parents[next + parentsAhead]);
+  for (uint32_t i = next == 0 ? 0 : next + 1; i <= next + 1 && i < s.parentCount; ++i)
+    __builtin_prefetch(&nutrients[cellIndex(s.parents[i]->x, s.parents[i]->y)]);
   if (const auto* child = Kind::head(inn)) {
     if (child->next != nullptr) __builtin_prefetch(child->next);
     if (child->prev != nullptr) __builtin_prefetch(child->prev);
@@ -85,23 +93,48 @@ template <class Kind>
 
 // The partner walk's draws: steps are taken until a draw's remainder by the count is at most
 // the steps taken. Returns the steps (one draw more than that was made).
-template <class Draw>
-uint32_t partnerSteps(const FastRemainder& byCount, Draw draw) {
+uint32_t partnerSteps(const FastRemainder& byCount) {
   uint32_t steps = 0;
-  while (byCount.of(static_cast<uint32_t>(draw())) > steps) ++steps;
+  while (byCount.of(static_cast<uint32_t>(platform::rand())) > steps) ++steps;
   return steps;
+}
+
+// The same through a run, looking at the next draws together: each is one multiply from the
+// run's state, so none waits on the one before it. The first of them whose remainder is at most
+// the steps taken before it ends the walk, and the run makes exactly the draws up to it.
+constexpr int drawsAtOnce = 8;
+
+template <class Remainder>
+[[gnu::always_inline]] inline uint32_t partnerSteps(platform::DrawRun& run, Remainder remainder) {
+  for (uint32_t steps = 0;; steps += drawsAtOnce) {
+#pragma GCC unroll 8
+    for (int k = 1; k <= drawsAtOnce; ++k)
+      if (remainder(static_cast<uint32_t>(run.peek(k))) <= steps + static_cast<uint32_t>(k) - 1) {
+        run.skip(k);
+        return steps + static_cast<uint32_t>(k) - 1;
+      }
+    run.skip(drawsAtOnce);
+  }
+}
+
+uint32_t partnerSteps(platform::DrawRun& run, const FastRemainder& byCount, uint32_t count) {
+  // No draw reaches a count above randMax: its remainder is the draw itself.
+  if (count > static_cast<uint32_t>(platform::randMax)) return partnerSteps(run, [](uint32_t d) { return d; });
+  return partnerSteps(run, [&byCount](uint32_t d) { return byCount.of(d); });
 }
 
 // Where `steps` steps take the cursor in a list of `size` members: from the head (0) to 1, and
 // from the last member back to 1, the head's successor, so that past the head it goes round
 // the members 1 .. size - 1.
-uint32_t advanceCursor(uint32_t cursor, uint32_t steps, uint32_t size) {
+// The remainder by size - 1 comes from `byRest`, exact: the sum stays within 32 bits (a cursor
+// below the size, a walk's steps below the draws' range).
+uint32_t advanceCursor(uint32_t cursor, uint32_t steps, const FastRemainder& byRest) {
   if (steps == 0) return cursor;
   if (cursor == 0) {
     cursor = 1;
     --steps;
   }
-  return 1 + static_cast<uint32_t>((uint64_t{cursor} - 1 + steps) % (size - 1));
+  return 1 + byRest.of(cursor - 1 + steps);
 }
 
 template <class Kind>
@@ -129,7 +162,12 @@ void countNewbornsOfThePass(CensusTally& census, const FastPassSeen& seen) {
 // newborns' all list: the upkeep walk's order takes them here, while their array is there.
 void hintNewbornPlants(const SectionArrays<PlantKind>& arrays, uint32_t born) {
   if (newborns.plantCount == static_cast<int32_t>(born)) {
-    for (uint32_t i = born; i > 0; --i) plantWalkHint.append(arrays.parents[i - 1]);
+    // The hint notes each child's cell: its place is asked for a little ahead.
+    constexpr uint32_t childrenAhead = 16;
+    for (uint32_t i = born; i > 0; --i) {
+      if (i > childrenAhead) __builtin_prefetch(&arrays.parents[i - 1 - childrenAhead]->x);
+      plantWalkHint.append(arrays.parents[i - 1]);
+    }
     for (uint32_t i = born; i > 0; --i) allWalkOrder.append(arrays.parents[i - 1]);
     return;
   }
@@ -180,17 +218,21 @@ bool breedFromArrays(SectionArrays<Kind>& s, SectionSeen<Kind>& seen, SectionDra
   if (s.parentCount == 0 || count <= 1) return true;  // a kind alone has nobody to breed with
   assert(seen.size >= 2);                             // the count is the list's length
   const FastRemainder byCount(static_cast<uint32_t>(count));
+  const FastRemainder byRest(seen.size - 1);
   prefetchNextBirths<Kind>(s, 0);
   uint32_t cursor = 0;
   for (uint32_t i = 0; i < s.parentCount; ++i) {
     uint32_t steps;
     if (platform::DrawRun::available()) {
       platform::DrawRun run;  // ends before the birth's own draws
-      steps = partnerSteps(byCount, [&run] { return run.next(); });
+      steps = partnerSteps(run, byCount, static_cast<uint32_t>(count));
     } else {
-      steps = partnerSteps(byCount, platform::rand);
+      steps = partnerSteps(byCount);
     }
-    cursor = advanceCursor(cursor, steps, seen.size);
+    cursor = advanceCursor(cursor, steps, byRest);
+    // The partner's words lie anywhere in the array: asked for before the birth's first draws,
+    // they come while the child is placed and linked.
+    __builtin_prefetch(&s.genes[cursor]);
     draws.partner += steps + 1;
     if (!giveBirth<Kind>(*s.parents[i], s.genes[cursor], draws)) return false;
     s.parents[seen.born++] = Kind::head(newborns);  // born <= i: that candidate is done with

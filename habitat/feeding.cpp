@@ -7,6 +7,8 @@
 #include "habitat/walk_hint.h"
 #include "habitat/walk_mode.h"
 
+#include <span>
+
 // Every walk below follows its list from the head in list order, and an eater takes every prey
 // still living within range when its turn comes: the first eater in list order wins a shared
 // prey. The plain grazing and hunting walks visit the whole prey list for each eater.
@@ -67,22 +69,103 @@ void plantsDraw(Then then) {
   }
 }
 
-void herbivoresGrazeFast(HDC dc, SpatialIndex<Plant>& plants) {
-  for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind)
-    for (int32_t rank : plants.near(h->x, h->y, grazeRange)) {
-      eatPlant(dc, *h, *plants.member(rank));
-      plants.forget(rank);
+// The links of a kind list, for the prefetches below.
+Plant* const& kindNext(const Plant& p) { return p.nextPlant; }
+Plant* const& kindPrev(const Plant& p) { return p.prevPlant; }
+Herbivore* const& kindNext(const Herbivore& h) { return h.nextOfKind; }
+Herbivore* const& kindPrev(const Herbivore& h) { return h.prevOfKind; }
+Carnivore* const& kindNext(const Carnivore& c) { return c.nextOfKind; }
+
+// The prefetch helpers are inlined by force: left as calls, a function that only prefetches may
+// be dropped. Each asks for the lines from one member of an organism to another.
+[[gnu::always_inline]] inline void askFor(const void* first, const void* last) {
+  __builtin_prefetch(first, 1);
+  __builtin_prefetch(last, 1);
+}
+
+// What eating reads and writes of an eater: its genomes, place, energy and, to learn the next
+// eater, its link on.
+template <class Eater>
+[[gnu::always_inline]] inline void askForEater(const Eater& e) {
+  askFor(&e.genome, &e.energy);
+  __builtin_prefetch(&kindNext(e));
+}
+
+// What eating reads and writes of a prey: its genome, energy and place, its links, its kind
+// links.
+template <class Prey>
+[[gnu::always_inline]] inline void askForPrey(const Prey& p) {
+  askFor(&p.next, &kindPrev(p));
+}
+
+// What eating a prey will write besides the prey: its neighbours' links and its pixels. The
+// prey itself was asked for a turn before, so its links have come.
+template <class Prey>
+[[gnu::always_inline]] inline void askForUnlink(HDC dc, const Prey& prey) {
+  if (const Prey* n = kindNext(prey)) __builtin_prefetch(&kindPrev(*n), 1);
+  if (const Prey* n = kindPrev(prey)) __builtin_prefetch(&kindNext(*n), 1);
+  if (const Organism* n = prey.next) __builtin_prefetch(&n->prev, 1);
+  if (const Organism* n = prey.prev) __builtin_prefetch(&n->next, 1);
+  askForPixel(dc, prey.x, prey.y);
+}
+
+// The eaters take their turns in list order, each eating what the index finds for it, in rank
+// order. Each turn also readies the next two: the preys of the eater two turns on are found
+// and asked for, the neighbours and pixels of the next eater's preys asked for, and eaters are
+// learnt from their list a few turns before theirs. A turn's preys are found before the
+// turns ahead of it have eaten, so those taken meanwhile (forgotten) are passed over: what is
+// left is what the index would find at the turn itself, in the same order.
+template <class Eater, class Prey, class Range, class Eat>
+void eatInTurn(HDC dc, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat eat) {
+  constexpr int32_t learnAhead = 5;
+  constexpr int32_t ring = 8;  // more than learnAhead: the eaters known, by turn
+  constexpr int32_t lanes = SpatialIndex<Prey>::lanes;
+  Eater* eaters[ring];
+  int32_t known = 0;
+  const auto learnUpTo = [&](int32_t turn) {
+    while (known <= turn) {
+      Eater* e = known == 0 ? first : eaters[(known - 1) % ring]->nextOfKind;
+      if (e == nullptr) return;
+      eaters[known % ring] = e;
+      ++known;
+      askForEater(*e);
     }
+  };
+  std::span<const int32_t> found[lanes];
+  learnUpTo(learnAhead);
+  for (int32_t turn = -2; turn < known; ++turn) {
+    learnUpTo(turn + learnAhead);
+    if (const int32_t ahead = turn + 2; ahead < known) {
+      const Eater* e = eaters[ahead % ring];
+      found[ahead % lanes] = preys.near(e->x, e->y, range(*e), ahead % lanes);
+      for (int32_t rank : found[ahead % lanes]) askForPrey(*preys.member(rank));
+      __builtin_prefetch(&nutrients[cellIndex(e->x, e->y)], 1);
+    }
+    if (const int32_t next = turn + 1; next >= 0 && next < known)
+      for (int32_t rank : found[next % lanes])
+        if (!preys.forgotten(rank)) askForUnlink(dc, *preys.member(rank));
+    if (turn < 0) continue;
+    Eater& eater = *eaters[turn % ring];
+    for (int32_t rank : found[turn % lanes])
+      if (!preys.forgotten(rank)) {
+        eat(eater, *preys.member(rank));
+        preys.forget(rank);
+      }
+  }
+}
+
+void herbivoresGrazeFast(HDC dc, SpatialIndex<Plant>& plants) {
+  eatInTurn(
+      dc, living.herbivores, plants, [](const Herbivore&) { return grazeRange; },
+      [dc](Herbivore& h, Plant& p) { eatPlant(dc, h, p); });
 }
 
 void carnivoresHuntFast(HDC dc, SpatialIndex<Herbivore>& herbivores) {
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) herbivores.add(h);
   herbivores.seal();
-  for (Carnivore* c = living.carnivores; c != nullptr; c = c->nextOfKind)
-    for (int32_t rank : herbivores.near(c->x, c->y, c->gene(huntRangeGene))) {
-      eatHerbivore(dc, *c, *herbivores.member(rank));
-      herbivores.forget(rank);
-    }
+  eatInTurn(
+      dc, living.carnivores, herbivores, [](const Carnivore& c) { return c.gene(huntRangeGene); },
+      [dc](Carnivore& c, Herbivore& h) { eatHerbivore(dc, c, h); });
 }
 
 void herbivoresGrazePlain(HDC dc) {
@@ -123,7 +206,7 @@ void feedAll(HDC dc) {
     SpatialIndex<Plant> plants(living.plantCount);
     plantWalkHint.start(static_cast<std::size_t>(living.plantCount));
     plantsDraw([&plants](Plant* p) {
-      plantWalkHint.visit(p);
+      plantWalkHint.visit<PlantWalkHint::Ask::membersAndCells>(p);
       plants.add(p);
     });
     plantWalkHint.finish();

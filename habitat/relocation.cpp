@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 #include <typeinfo>
 
 // How a kind is laid out: its list is walked once, and its i-th member is exchanged with the
@@ -132,20 +131,21 @@ template <class Links>
 }
 
 // Lays out living's members of the kind and hands each to `placed` where it ends, in list
-// order. `expected` is the list's order as the walk orders know it, to ask ahead by, or empty.
+// order. The walk orders know the list's order as `expected` places, aheadAt(0) to
+// aheadAt(expected - 1), to ask ahead by; expected is 0 when they do not.
 // Returns the member the walk stopped at: it and the ones after it stay where they are.
-template <class Links, class Then>
-typename Links::Member* layOutKind(std::span<const typename Links::Member* const> expected, Then placed) {
+template <class Links, class AheadAt, class Then>
+typename Links::Member* layOutKind(std::size_t expected, AheadAt aheadAt, Then placed) {
   using T = typename Links::Member;
   Organism* block = firstBlockOf<T>();
   T* m = Links::head(living);
   for (std::size_t i = 0; m != nullptr && isOrganismMemory(m); ++i) {
     if (block == nullptr || typeid(*block) != typeid(T)) break;
-    if (i + membersAhead < expected.size()) {
-      const char* ahead = reinterpret_cast<const char*>(expected[i + membersAhead]);
-      __builtin_prefetch(ahead, 1);
-      __builtin_prefetch(ahead + sizeof(T) - 1, 1);
-    }
+    if (i + membersAhead < expected)
+      if (const char* ahead = reinterpret_cast<const char*>(aheadAt(i + membersAhead))) {
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + sizeof(T) - 1, 1);
+      }
     askForNeighbours<Links>(block);
     auto* place = static_cast<T*>(block);
     if (m != place) exchange<Links>(m, place);
@@ -161,13 +161,14 @@ typename Links::Member* layOutKind(std::span<const typename Links::Member* const
 void layOutInWalkOrder() {
   // After breeding's join the plant hint holds the whole plant list in order. The walk rewrites
   // it with the new places as it goes, each entry after it was read.
-  std::span<const Plant* const> plants = plantWalkHint.expected();
-  if (plants.size() != static_cast<std::size_t>(living.plantCount)) plants = {};
+  std::size_t plants = plantWalkHint.expectedCount();
+  if (plants != static_cast<std::size_t>(living.plantCount)) plants = 0;
   plantWalkHint.clear();
-  for (const Plant* p = layOutKind<PlantLinks>(plants, [](const Plant* p) { plantWalkHint.append(p); }); p != nullptr;
-       p = p->nextPlant)
+  const auto formerPlace = [](std::size_t i) { return plantWalkHint.formerlyAt(i); };
+  for (const Plant* p = layOutKind<PlantLinks>(plants, formerPlace, [](const Plant* p) { plantWalkHint.append(p); });
+       p != nullptr; p = p->nextPlant)
     plantWalkHint.append(p);
-  layOutKind<HerbivoreLinks>({}, [](const Herbivore*) {});
+  layOutKind<HerbivoreLinks>(0, [](std::size_t) -> const Herbivore* { return nullptr; }, [](const Herbivore*) {});
   allWalkOrder.clear();
   for (const Organism* o = living.all; o != nullptr; o = o->next) allWalkOrder.append(o);
 }

@@ -1,7 +1,6 @@
 #include "habitat/walk_hint.h"
 
-#include "habitat/walk_order.h"
-
+#include <algorithm>
 #include <cassert>
 #include <new>
 
@@ -25,4 +24,19 @@ void PlantWalkHint::start(std::size_t members) {
   lost_ = false;
 }
 
-bool PlantWalkHint::find(const Plant* m) { return !lost_ && findFurtherOn(order_, read_, known_, m, searchLimit); }
+std::vector<const Plant*> PlantWalkHint::expectedPlants() const {
+  std::vector<const Plant*> plants;
+  for (std::size_t i = 0; i < known_; ++i) plants.push_back(expectedAt(i));
+  return plants;
+}
+
+bool PlantWalkHint::find(uint32_t h) {
+  if (lost_) return false;
+  const std::size_t end = std::min(known_, read_ + searchLimit);
+  for (std::size_t i = read_; i < end; ++i)
+    if (order_[i].handle == h) {
+      read_ = i + 1;
+      return true;
+    }
+  return false;
+}

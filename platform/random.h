@@ -25,6 +25,24 @@ void srand(uint32_t seed);
 namespace detail {
 inline uint32_t nextState(uint32_t state) { return state * 214013u + 2531011u; }
 inline int drawOf(uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
+
+// k steps of nextState in one: state * multiplier + increment, for k = 0 .. jumpsKnown - 1.
+struct Jump {
+  uint32_t multiplier;
+  uint32_t increment;
+};
+inline constexpr int jumpsKnown = 9;
+inline constexpr auto jumps = [] {
+  struct Table {
+    Jump of[jumpsKnown];
+  } table{};
+  Jump j{1, 0};
+  for (int k = 0; k < jumpsKnown; ++k) {
+    table.of[k] = j;
+    j = {j.multiplier * 214013u, j.increment * 214013u + 2531011u};
+  }
+  return table;
+}();
 }  // namespace detail
 
 // One draw, 0..randMax: state = state * 214013 + 2531011 (mod 2^32), result (state >> 16) & 0x7FFF.
@@ -56,6 +74,22 @@ public:
     ++made_;
     state_ = detail::nextState(state_);
     return detail::drawOf(state_);
+  }
+
+  // The draw k places ahead (1 is the one next() gives), 1 <= k <= 8, without making it. Each is
+  // one multiply from the state, apart from the others, so a loop can look at several at once
+  // instead of waiting on each draw in turn.
+  int peek(int k) const {
+    assert(k >= 1 && k < detail::jumpsKnown);
+    const detail::Jump j = detail::jumps.of[k];
+    return detail::drawOf(state_ * j.multiplier + j.increment);
+  }
+  // Makes the next k draws, 0 <= k <= 8, as k calls of next() would.
+  void skip(int k) {
+    assert(k >= 0 && k < detail::jumpsKnown);
+    const detail::Jump j = detail::jumps.of[k];
+    state_ = state_ * j.multiplier + j.increment;
+    made_ += static_cast<uint64_t>(k);
   }
 
 private:

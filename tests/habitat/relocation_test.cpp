@@ -150,7 +150,7 @@ TEST_F(Relocation, LaysEachKindOutFromItsFirstBlockInListOrderAndEveryMemberStay
   const WorldDigest after = digestWorld("", 0);
   for (const auto& [part, value] : before) EXPECT_EQ(after.at(part), value) << part << " differs";
   // The next walks expect the new places.
-  const auto expected = plantWalkHint.expected();
+  const auto expected = plantWalkHint.expectedPlants();
   ASSERT_EQ(expected.size(), plants.size());
   for (std::size_t i = 0; i < plants.size(); ++i) EXPECT_EQ(expected[i], plants[i]);
 }

@@ -39,6 +39,11 @@ const CrowdedWorld crowdedWorlds[] = {
     {"the top left corner", 13, 0, 0, 12, 600, 80, 25, 1500, 300, 50, true},
     {"the bottom right corner", 14, 888, 588, 12, 600, 80, 25, 1500, 300, 50, false},
     {"an inn that runs out", 15, 300, 200, 30, 1200, 200, 30, 40, 20, 5, false},
+    // Fewer eaters than the fast walks look ahead, and preys stacked on a few cells.
+    {"one herbivore, no carnivore", 16, 400, 300, 6, 300, 1, 0, 600, 100, 10, false},
+    {"two herbivores, one carnivore", 17, 200, 400, 6, 300, 2, 1, 600, 100, 10, false},
+    {"no herbivore, three carnivores", 18, 600, 100, 8, 300, 0, 3, 600, 100, 10, false},
+    {"preys stacked on four cells", 19, 500, 500, 2, 800, 40, 12, 1600, 200, 30, false},
 };
 
 int32_t draw(int32_t n) { return platform::rand() % n; }

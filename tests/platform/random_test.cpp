@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(Random, FollowsTheWindowsRuntimeSequence) {
   platform::srand(1);
   const int expected[] = {41, 18467, 6334, 26500, 19169};
@@ -36,11 +38,21 @@ TEST(Random, ScriptedDrawsComeFirstThenTheGeneratorGoesOn) {
   EXPECT_EQ(platform::rand(), 18467);
 }
 
+namespace {
+
+// The first n draws after srand(seed), with the generator seeded again after them.
+std::vector<int> drawsAfterSeed(uint32_t seed, int n) {
+  platform::srand(seed);
+  std::vector<int> draws(static_cast<std::size_t>(n));
+  for (int& v : draws) v = platform::rand();
+  platform::srand(seed);
+  return draws;
+}
+
+}  // namespace
+
 TEST(Random, ADrawRunGivesWhatRandWouldAndCountsItsDraws) {
-  platform::srand(777);
-  int expected[40];
-  for (int& v : expected) v = platform::rand();
-  platform::srand(777);
+  const std::vector<int> expected = drawsAfterSeed(777, 40);
   const uint64_t before = platform::drawCount();
   {
     platform::DrawRun run;
@@ -48,6 +60,24 @@ TEST(Random, ADrawRunGivesWhatRandWouldAndCountsItsDraws) {
   }
   EXPECT_EQ(platform::drawCount() - before, 30u);
   for (int i = 30; i < 40; ++i) EXPECT_EQ(platform::rand(), expected[i]) << "draw " << i;
+}
+
+TEST(Random, ADrawRunLooksAheadAndSkipsAsItsNextDrawsWould) {
+  const std::vector<int> expected = drawsAfterSeed(4242, 60);
+  const uint64_t before = platform::drawCount();
+  int made = 0;
+  {
+    platform::DrawRun run;
+    for (int k : {8, 1, 0, 3, 8, 5, 2, 7, 4, 6}) {
+      for (int ahead = 1; ahead <= 8; ++ahead)
+        ASSERT_EQ(run.peek(ahead), expected[static_cast<std::size_t>(made + ahead - 1)]) << made;
+      run.skip(k);
+      made += k;
+    }
+    EXPECT_EQ(run.next(), expected[static_cast<std::size_t>(made++)]);
+  }
+  EXPECT_EQ(platform::drawCount() - before, static_cast<uint64_t>(made));
+  EXPECT_EQ(platform::rand(), expected[static_cast<std::size_t>(made)]);
 }
 
 TEST(Random, NoDrawRunUnderAScript) {

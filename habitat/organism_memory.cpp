@@ -16,9 +16,9 @@ constexpr std::size_t regionBytes = std::size_t{32} << 20;  // 16 huge pages
 constexpr std::size_t blockAlignment = organismBlockAlignment;
 constexpr std::size_t roundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
 constexpr std::size_t kindBytes(const KindCounts& counts) {
-  return static_cast<std::size_t>(counts.plants) * roundUp(sizeof(Plant), blockAlignment) +
-         static_cast<std::size_t>(counts.herbivores) * roundUp(sizeof(Herbivore), blockAlignment) +
-         static_cast<std::size_t>(counts.carnivores) * roundUp(sizeof(Carnivore), blockAlignment);
+  return static_cast<std::size_t>(counts.plants) * organismBlockBytes<Plant> +
+         static_cast<std::size_t>(counts.herbivores) * organismBlockBytes<Herbivore> +
+         static_cast<std::size_t>(counts.carnivores) * organismBlockBytes<Carnivore>;
 }
 // One range of addresses for every organism, so that a block is known by its offset (8-byte
 // steps in a 32-bit handle): room for every organism seeding builds, and a region more. Only
@@ -105,9 +105,9 @@ void habitat::testing::releaseOrganismMemory() {
 namespace {
 
 std::size_t blockBytes(const Organism& o) {
-  if (isPlant(o)) return roundUp(sizeof(Plant), blockAlignment);
-  if (isHerbivore(o)) return roundUp(sizeof(Herbivore), blockAlignment);
-  if (isCarnivore(o)) return roundUp(sizeof(Carnivore), blockAlignment);
+  if (isPlant(o)) return organismBlockBytes<Plant>;
+  if (isHerbivore(o)) return organismBlockBytes<Herbivore>;
+  if (isCarnivore(o)) return organismBlockBytes<Carnivore>;
   return 0;
 }
 }  // namespace

@@ -36,6 +36,11 @@ bool isOrganismMemory(const void* p);
 // block or into one, so what it leads to is only ever a place to ask for memory and read from.
 inline constexpr uint32_t noOrganismHandle = 0xFFFFFFFF;
 inline constexpr std::size_t organismBlockAlignment = 8;
+// The bytes of a block holding a T: its size rounded up to the blocks' alignment, which is
+// also the step from one block of T to the next.
+template <class T>
+inline constexpr std::size_t organismBlockBytes =
+    (sizeof(T) + organismBlockAlignment - 1) / organismBlockAlignment* organismBlockAlignment;
 
 namespace organism_memory_detail {
 extern char* base;      // the range's start; null before the first block and after a release

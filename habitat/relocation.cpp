@@ -102,13 +102,6 @@ Organism* firstBlockOf() {
   return first;
 }
 
-// The step from a block of T to the next: the class's size, rounded up to the blocks' alignment.
-constexpr std::size_t roundedToBlocks(std::size_t bytes) {
-  return (bytes + organismBlockAlignment - 1) / organismBlockAlignment * organismBlockAlignment;
-}
-template <class T>
-constexpr std::size_t blockStride = roundedToBlocks(sizeof(T));
-
 // How many places ahead the walk asks for the members it will move (by the order it expects),
 // and for the neighbours of the organisms in the blocks it will move them to, which their
 // exchanges mend.
@@ -121,7 +114,7 @@ constexpr std::size_t neighboursAhead = 8;
 template <class Links>
 [[gnu::always_inline]] inline void askForNeighbours(const Organism* block) {
   using T = typename Links::Member;
-  const char* ahead = reinterpret_cast<const char*>(block) + neighboursAhead * blockStride<T>;
+  const char* ahead = reinterpret_cast<const char*>(block) + neighboursAhead * organismBlockBytes<T>;
   if (!isOrganismMemory(ahead + sizeof(T) - 1)) return;
   for (std::size_t offset : {nextOffset, prevOffset, Links::nextOffset, Links::prevOffset}) {
     const void* neighbour;
@@ -168,7 +161,8 @@ void layOutInWalkOrder() {
   for (const Plant* p = layOutKind<PlantLinks>(plants, formerPlace, [](const Plant* p) { plantWalkHint.append(p); });
        p != nullptr; p = p->nextPlant)
     plantWalkHint.append(p);
-  layOutKind<HerbivoreLinks>(0, [](std::size_t) -> const Herbivore* { return nullptr; }, [](const Herbivore*) {});
+  layOutKind<HerbivoreLinks>(
+      0, [](std::size_t) -> const Herbivore* { return nullptr; }, [](const Herbivore*) {});
   allWalkOrder.clear();
   for (const Organism* o = living.all; o != nullptr; o = o->next) allWalkOrder.append(o);
 }

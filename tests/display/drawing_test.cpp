@@ -12,11 +12,7 @@ namespace {
 
 struct DrawingTest : testing::Test {
   void SetUp() override {
-    ensureProgramWindow();
-    RECT all{0, 0, 905, 690};
-    FillRect(windowDC, &all, GetStockObject(BLACK_BRUSH));
-    SelectObject(bufferDC, bufferBitmap);
-    PatBlt(bufferDC, 0, 0, 905, 605, BLACKNESS);
+    blackenProgramWindow();
     platform::srand(8);
   }
   static void expectBoth(int x, int y, COLORREF colour) {

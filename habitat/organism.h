@@ -91,6 +91,23 @@ public:
   Genome kindGenome;
 };
 
+// Inline: every walk reads genes of each member it meets.
+// Gene n of bits laid out by `layout`: its field plus `plus`; 0 for any n outside 1..count.
+inline int32_t geneOf(const GenomeLayout& layout, uint32_t bits, int32_t n, int32_t plus) {
+  if (n < 1 || n > layout.count) return 0;
+  return layout.field(bits, n) + plus;
+}
+
+inline int32_t Organism::gene(int32_t n) const { return geneOf(organismLayout, genome.bits, n, 1); }
+inline int32_t Plant::gene(int32_t n) const { return geneOf(plantLayout, plantGenome.bits, n, 1); }
+inline int32_t Animal::gene(int32_t n) const {
+  return geneOf(animalLayout, animalGenome.bits, n, n == animalLayout.count ? 3 : 0);
+}
+inline int32_t Herbivore::gene(int32_t n) const { return geneOf(herbivoreLayout, kindGenome.bits, n, 1); }
+inline int32_t Carnivore::gene(int32_t n) const {
+  return geneOf(carnivoreLayout, kindGenome.bits, n, n == carnivoreLayout.count ? 0 : 1);
+}
+
 inline constexpr double weightDivisor = 56.0;
 inline constexpr int32_t metabolismGene = 1;
 inline constexpr int32_t intakeGene = 2;

@@ -1,6 +1,5 @@
 #include "display/drawing.h"
 
-#include "display/pixel_batch.h"
 #include "habitat/organism_kind.h"
 #include "platform/pixel_pair.h"
 
@@ -8,18 +7,6 @@ HWND mainWindow = nullptr;
 HDC windowDC = nullptr;
 HDC bufferDC = nullptr;
 HBITMAP bufferBitmap = nullptr;
-
-namespace {
-
-// One pixel on dc and the back buffer, gathered when a batch is open on dc.
-void setPixel(HDC dc, int32_t x, int32_t y, COLORREF colour) {
-  if (PixelBatch* batch = PixelBatch::gathering(dc))
-    batch->change(x, y, colour);
-  else
-    platform::setPixelOnBoth(dc, bufferDC, bufferBitmap, x, y, colour);
-}
-
-}  // namespace
 
 void paintOrganism(HDC dc, const Organism& organism) {
   const int32_t x = organism.x;
@@ -33,10 +20,12 @@ void paintOrganism(HDC dc, const Organism& organism) {
       SelectObject(bufferDC, bufferBitmap);  // as a paint of a kind would leave the buffer's context
       return;
   }
-  setPixel(dc, x, y, colour);
+  platform::setPixelOnBoth(dc, bufferDC, bufferBitmap, x, y, colour);
 }
 
-void clearPixel(HDC dc, int32_t x, int32_t y) { setPixel(dc, x, y, clearedColour); }
+void clearPixel(HDC dc, int32_t x, int32_t y) {
+  platform::setPixelOnBoth(dc, bufferDC, bufferBitmap, x, y, clearedColour);
+}
 
 void askForPixel(HDC dc, int32_t x, int32_t y) {
   platform::askForPixel(dc, x, y);

@@ -5,8 +5,6 @@
 //
 // Thread: the simulation thread draws through these during feeding and upkeep, the interface
 // thread during seeding; callers hold platform::displayLock() while the other thread runs.
-// While a pixel batch is open on dc (pixel_batch.h), paintOrganism and clearPixel gather their
-// changes there; the batch makes them when it closes.
 #include "habitat/organism.h"
 #include "platform/win32.h"
 

@@ -29,8 +29,6 @@ public:
     return ++layout_;
   }
   bool holds(uint64_t layout) const { return layout == layout_; }
-  // The bytes reserved.
-  std::size_t capacity() const { return capacity_; }
 
   // Room for n objects of T, uninitialised, within what begin() made room for.
   template <class T>

@@ -1,29 +1,23 @@
 #include "habitat/upkeep.h"
 
 #include "display/drawing.h"
-#include "display/pixel_batch.h"
 #include "habitat/all_walk_order.h"
 #include "habitat/nutrient_grid.h"
-#include "habitat/phase_scratch.h"
 #include "habitat/population.h"
 #include "habitat/seeding.h"
 #include "habitat/walk_mode.h"
 
-#include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <span>
 
 namespace {
 
 // How far ahead of the walk, by the last walk's order, each thing is asked for: an organism's
 // first bytes; its last line when it is an animal (by then its first has come, with its kind);
-// the cell of a plant that its metabolism will starve. Its pixels are not asked for: the walk
-// gathers its changes of pixels and makes them afterwards (pixel_batch.h).
+// the pixels it will be drawn on, by its place.
 constexpr std::size_t organismAhead = 32;
 constexpr std::size_t animalAhead = 16;
-constexpr std::size_t cellAhead = 8;
+constexpr std::size_t pixelAhead = 8;
 
 // An organism's first word, its class's dispatch table: the same for every plant. Read as a
 // word, so that a place the order leads to need not hold an organism.
@@ -34,7 +28,7 @@ std::uintptr_t firstWord(const void* p) {
 }
 
 // Inlined by force: left as a call, a function that only prefetches may be dropped.
-[[gnu::always_inline]] inline void askAhead(std::uintptr_t plantWord) {
+[[gnu::always_inline]] inline void askAhead(HDC dc, std::uintptr_t plantWord) {
   if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(organismAhead))) {
     __builtin_prefetch(o, 1);
     __builtin_prefetch(o + sizeof(Organism) - 1, 1);
@@ -45,7 +39,8 @@ std::uintptr_t firstWord(const void* p) {
       __builtin_prefetch(o + sizeof(Animal) - 1, 1);
     }
   }
-  if (const Organism* o = allWalkOrder.ahead(cellAhead)) {
+  if (const Organism* o = allWalkOrder.ahead(pixelAhead)) {
+    askForPixel(dc, o->x, o->y);
     // A plant that its metabolism will starve gives its body to its cell, which stays put.
     const auto metabolism = organismLayout.field(o->genome.bits, metabolismGene) + 1;
     if (o->energy - metabolism < 1 && firstWord(o) == plantWord && static_cast<uint32_t>(o->x) < fieldWidth &&
@@ -68,27 +63,17 @@ void upkeepAll(HDC dc) {
     }
     return;
   }
-  // The same walk, asking ahead by the last walk's order (walk_order.h), with its pixels'
-  // changes gathered in the phase scratch. Each organism changes at most three: its old place,
-  // its new one, and the new one again when it starves.
-  const std::size_t organisms =
-      static_cast<std::size_t>(living.plantCount) + living.herbivoreCount + living.carnivoreCount;
-  PhaseScratch& scratch = phaseScratch();
-  const std::size_t words = std::min(PixelBatch::wordsFor(3 * organisms), scratch.capacity() / sizeof(uint32_t));
-  const uint64_t layout = scratch.begin(words * sizeof(uint32_t));
-  PixelBatch pixels(dc, std::span<uint32_t>(scratch.take<uint32_t>(words), words));
+  // The same walk, asking ahead by the last walk's order (walk_order.h).
   const std::uintptr_t plantWord = living.plants != nullptr ? firstWord(living.plants) : 0;
   allWalkOrder.start();
   for (cursor = living.all; cursor != nullptr;) {
     Organism* successor = cursor->next;
-    if (allWalkOrder.visit(cursor)) askAhead(plantWord);
+    if (allWalkOrder.visit(cursor)) askAhead(dc, plantWord);
     upkeep(dc, *cursor);
     if (cursor->energy >= 1) allWalkOrder.keep(cursor);
     cursor = successor;
   }
   allWalkOrder.finish();
-  assert(scratch.holds(layout));  // the batch's room is still its own when it makes the changes
-  (void)layout;
 }
 
 void upkeep(HDC dc, Organism& organism) {

@@ -12,7 +12,11 @@ namespace {
 
 struct DrawingTest : testing::Test {
   void SetUp() override {
-    blackenProgramWindow();
+    ensureProgramWindow();
+    RECT all{0, 0, 905, 690};
+    FillRect(windowDC, &all, GetStockObject(BLACK_BRUSH));
+    SelectObject(bufferDC, bufferBitmap);
+    PatBlt(bufferDC, 0, 0, 905, 605, BLACKNESS);
     platform::srand(8);
   }
   static void expectBoth(int x, int y, COLORREF colour) {

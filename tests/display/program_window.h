@@ -6,6 +6,3 @@
 
 // Registers the class and creates the window the first time; later calls do nothing.
 void ensureProgramWindow();
-
-// The window's client area and the back buffer all black, the back buffer's bitmap selected.
-void blackenProgramWindow();

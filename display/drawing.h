@@ -36,5 +36,6 @@ void clearClientArea();
 // there soon; draws nothing.
 void askForPixel(HDC dc, int32_t x, int32_t y);
 
-// Clears the organism's pixel, lets it take its step, paints it at its new place.
+// Clears the organism's pixel, lets it take its step, paints it at its new place; a plant's
+// step leaves it in place, so a plant is only painted again.
 void stepAndPaint(HDC dc, Organism& organism);

@@ -66,6 +66,9 @@ TEST_F(DrawingTest, StepAndPaintRedrawsAtTheNewPlace) {
   paintOrganism(windowDC, plant);
   stepAndPaint(windowDC, plant);
   expectBoth(20, 20, 0x00FF00);
+  clearPixel(windowDC, 20, 20);  // an animal passing by leaves the plant's pixel black
+  stepAndPaint(windowDC, plant);
+  expectBoth(20, 20, 0x00FF00);
 
   Carnivore carnivore(200, 200, 0, 1);
   paintOrganism(windowDC, carnivore);

@@ -127,12 +127,12 @@ void reportFloors(const Phases& phases, const LastGeneration& last) {
   reportFloor(stderr, "feeding", phases.feeding.last(), 0.0, timeArrayWalk(last.feeding));
   reportFloor(stderr, "upkeep", phases.upkeep.last(),
               timeStepDraws(int64_t{last.upkeep.herbivores} + last.upkeep.carnivores), timeArrayWalk(last.upkeep));
-  // Breeding makes its partner walks' draws eight at a time: its floor's draws are made so too.
+  // Breeding's floor makes its draws as its partner walks make them.
   const bool drew = last.breedingDraws.total() > 0;
   const double oneAtATime = drew ? timeTallyDraws(last.breedingDraws).run : 0.0;
   const double atOnce = drew ? timeTallyDrawsAtOnce(last.breedingDraws) : 0.0;
   reportFloor(stderr, "breeding", phases.breeding.last(), atOnce, timeArrayWalk(last.breeding));
-  std::fprintf(stderr, "  (breeding's draws eight at a time %.3f ms; one at a time in a DrawRun %.3f ms)\n",
+  std::fprintf(stderr, "  (breeding's draws as its walks make them %.3f ms; one at a time in a DrawRun %.3f ms)\n",
                atOnce * 1e3, oneAtATime * 1e3);
 }
 

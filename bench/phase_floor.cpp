@@ -62,12 +62,19 @@ double timeTallyDrawsAtOnce(const DrawTally& tally) {
     platform::DrawRun run;
     for (int32_t i = 0; i < tally.used; ++i) {
       const auto divisor = static_cast<uint32_t>(tally.entries[i].divisor);
-      const FastRemainder byDivisor(divisor);
-      const auto remainder = [&](int draw) {
-        return divisor > static_cast<uint32_t>(platform::randMax) ? static_cast<uint32_t>(draw)
-                                                                  : byDivisor.of(static_cast<uint32_t>(draw));
-      };
       int64_t n = tally.entries[i].draws;
+      if (divisor > static_cast<uint32_t>(platform::randMax)) {
+        // Only the partner walks draw by a count above randMax: their draws are made as the
+        // walks make them, walk after walk (the last may run past the tally by part of a walk).
+        while (n > 0) {
+          const uint32_t steps = run.drawWhileAbovePlace();
+          sum += steps;
+          n -= int64_t{steps} + 1;
+        }
+        continue;
+      }
+      const FastRemainder byDivisor(divisor);
+      const auto remainder = [&](int draw) { return byDivisor.of(static_cast<uint32_t>(draw)); };
       for (; n >= atOnce; n -= atOnce) {
 #pragma GCC unroll 8
         for (int k = 1; k <= atOnce; ++k) sum += remainder(run.peek(k));

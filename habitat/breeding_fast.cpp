@@ -99,28 +99,10 @@ uint32_t partnerSteps(const FastRemainder& byCount) {
   return steps;
 }
 
-// The same through a run, looking at the next draws together: each is one multiply from the
-// run's state, so none waits on the one before it. The first of them whose remainder is at most
-// the steps taken before it ends the walk, and the run makes exactly the draws up to it.
-constexpr int drawsAtOnce = 8;
-
-template <class Remainder>
-[[gnu::always_inline]] inline uint32_t partnerSteps(platform::DrawRun& run, Remainder remainder) {
-  for (uint32_t steps = 0;; steps += drawsAtOnce) {
-#pragma GCC unroll 8
-    for (int k = 1; k <= drawsAtOnce; ++k)
-      if (remainder(static_cast<uint32_t>(run.peek(k))) <= steps + static_cast<uint32_t>(k) - 1) {
-        run.skip(k);
-        return steps + static_cast<uint32_t>(k) - 1;
-      }
-    run.skip(drawsAtOnce);
-  }
-}
-
 uint32_t partnerSteps(platform::DrawRun& run, const FastRemainder& byCount, uint32_t count) {
   // No draw reaches a count above randMax: its remainder is the draw itself.
-  if (count > static_cast<uint32_t>(platform::randMax)) return partnerSteps(run, [](uint32_t d) { return d; });
-  return partnerSteps(run, [&byCount](uint32_t d) { return byCount.of(d); });
+  if (count > static_cast<uint32_t>(platform::randMax)) return run.drawWhileAbovePlace();
+  return run.drawWhileAbovePlace([&byCount](uint32_t d) { return byCount.of(d); });
 }
 
 // Where `steps` steps take the cursor in a list of `size` members: from the head (0) to 1, and

@@ -31,7 +31,7 @@ struct Jump {
   uint32_t multiplier;
   uint32_t increment;
 };
-inline constexpr int jumpsKnown = 9;
+inline constexpr int jumpsKnown = 17;
 inline constexpr auto jumps = [] {
   struct Table {
     Jump of[jumpsKnown];
@@ -43,6 +43,11 @@ inline constexpr auto jumps = [] {
   }
   return table;
 }();
+
+// DrawRun::drawWhileAbovePlace's walk in wide registers, from the state before its first draw
+// to the state after its last; only where wideDrawsAvailable().
+bool wideDrawsAvailable();
+uint32_t whileAbovePlaceWide(uint32_t& state);
 }  // namespace detail
 
 // One draw, 0..randMax: state = state * 214013 + 2531011 (mod 2^32), result (state >> 16) & 0x7FFF.
@@ -76,7 +81,7 @@ public:
     return detail::drawOf(state_);
   }
 
-  // The draw k places ahead (1 is the one next() gives), 1 <= k <= 8, without making it. Each is
+  // The draw k places ahead (1 is the one next() gives), 1 <= k <= 16, without making it. Each is
   // one multiply from the state, apart from the others, so a loop can look at several at once
   // instead of waiting on each draw in turn.
   int peek(int k) const {
@@ -84,12 +89,40 @@ public:
     const detail::Jump j = detail::jumps.of[k];
     return detail::drawOf(state_ * j.multiplier + j.increment);
   }
-  // Makes the next k draws, 0 <= k <= 8, as k calls of next() would.
+  // Makes the next k draws, 0 <= k <= 16, as k calls of next() would.
   void skip(int k) {
     assert(k >= 0 && k < detail::jumpsKnown);
     const detail::Jump j = detail::jumps.of[k];
     state_ = state_ * j.multiplier + j.increment;
     made_ += static_cast<uint64_t>(k);
+  }
+
+  // Makes draws while the remainder of each is above the number of draws this call made before
+  // it, and returns how many were: one draw more was made, the first whose remainder is at most
+  // its place. A partner cursor's walk. Eight draws are looked at together, so that none waits
+  // on the one before.
+  template <class Remainder>
+  uint32_t drawWhileAbovePlace(Remainder remainder) {
+    constexpr int atOnce = 8;
+    for (uint32_t made = 0;; made += atOnce) {
+#pragma GCC unroll 8
+      for (int k = 1; k <= atOnce; ++k)
+        if (remainder(static_cast<uint32_t>(peek(k))) <= made + static_cast<uint32_t>(k) - 1) {
+          skip(k);
+          return made + static_cast<uint32_t>(k) - 1;
+        }
+      skip(atOnce);
+    }
+  }
+
+  // The same for draws taken as they are (a remainder by a count above randMax): sixteen at
+  // once in wide registers where the processor has them.
+  uint32_t drawWhileAbovePlace() {
+    static const bool wide = detail::wideDrawsAvailable();
+    if (!wide) return drawWhileAbovePlace([](uint32_t draw) { return draw; });
+    const uint32_t above = detail::whileAbovePlaceWide(state_);
+    made_ += uint64_t{above} + 1;
+    return above;
   }
 
 private:

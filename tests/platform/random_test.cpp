@@ -85,3 +85,63 @@ TEST(Random, NoDrawRunUnderAScript) {
   platform::testing::ScriptedDraws script{1, 2};
   EXPECT_FALSE(platform::DrawRun::available());
 }
+
+namespace {
+
+// A partner walk made one draw at a time: draws while each remainder by `divisor` is above the
+// number of draws made before it; returns that number.
+uint32_t walkOneDrawAtATime(uint32_t divisor) {
+  uint32_t steps = 0;
+  while (static_cast<uint32_t>(platform::rand()) % divisor > steps) ++steps;
+  return steps;
+}
+
+struct WalkWay {
+  const char* name;
+  uint32_t divisor;
+  uint32_t (*walk)(platform::DrawRun&);
+};
+
+const WalkWay walkWays[] = {
+    {"wide, draws as they are", 40000, [](platform::DrawRun& run) { return run.drawWhileAbovePlace(); }},
+    {"eight at once, draws as they are", 40000,
+     [](platform::DrawRun& run) { return run.drawWhileAbovePlace([](uint32_t d) { return d; }); }},
+    {"eight at once, remainders by 1000", 1000,
+     [](platform::DrawRun& run) { return run.drawWhileAbovePlace([](uint32_t d) { return d % 1000; }); }},
+};
+
+// Checks every way of walking from the seed against the walk made one draw at a time: its
+// length, the draws it counts and the draw after it.
+void expectWalksAgree(uint32_t seed) {
+  for (const WalkWay& way : walkWays) {
+    platform::srand(seed);
+    const uint32_t expected = walkOneDrawAtATime(way.divisor);
+    const int after = platform::rand();
+    platform::srand(seed);
+    const uint64_t before = platform::drawCount();
+    uint32_t steps;
+    {
+      platform::DrawRun run;
+      steps = way.walk(run);
+    }
+    EXPECT_EQ(steps, expected) << way.name << ", seed " << seed;
+    EXPECT_EQ(platform::drawCount() - before, uint64_t{expected} + 1) << way.name << ", seed " << seed;
+    EXPECT_EQ(platform::rand(), after) << way.name << ", seed " << seed;
+  }
+}
+
+}  // namespace
+
+// Walks that end on the first draw and on each side of a round of eight and of sixteen draws,
+// then walks of the usual lengths, a couple of hundred draws.
+TEST(Random, ADrawRunWalksWhileItsDrawsAreAboveTheirPlacesAsOneDrawAtATimeWould) {
+  for (uint32_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u}) {
+    uint32_t seed = 0;
+    for (;; ++seed) {
+      platform::srand(seed);
+      if (walkOneDrawAtATime(40000) == length) break;
+    }
+    expectWalksAgree(seed);
+  }
+  for (uint32_t seed = 1; seed < 4000000000u; seed += 39916801u) expectWalksAgree(seed);
+}

@@ -63,24 +63,25 @@ double timeTallyDrawsAtOnce(const DrawTally& tally) {
     for (int32_t i = 0; i < tally.used; ++i) {
       const auto divisor = static_cast<uint32_t>(tally.entries[i].divisor);
       int64_t n = tally.entries[i].draws;
-      if (divisor > static_cast<uint32_t>(platform::randMax)) {
-        // Only the partner walks draw by a count above randMax: their draws are made as the
-        // walks make them, walk after walk (the last may run past the tally by part of a walk).
+      const FastRemainder byDivisor(divisor);
+      const auto remainder = [&](uint32_t draw) {
+        return divisor > static_cast<uint32_t>(platform::randMax) ? draw : byDivisor.of(draw);
+      };
+      if (tally.entries[i].made == DrawTally::Made::inWalks) {
+        // Walk after walk: the last may run past the tally by part of a walk.
         while (n > 0) {
-          const uint32_t steps = run.drawWhileAbovePlace();
+          const uint32_t steps = run.drawWhileAbovePlace(divisor, remainder);
           sum += steps;
           n -= int64_t{steps} + 1;
         }
         continue;
       }
-      const FastRemainder byDivisor(divisor);
-      const auto remainder = [&](int draw) { return byDivisor.of(static_cast<uint32_t>(draw)); };
       for (; n >= atOnce; n -= atOnce) {
 #pragma GCC unroll 8
-        for (int k = 1; k <= atOnce; ++k) sum += remainder(run.peek(k));
+        for (int k = 1; k <= atOnce; ++k) sum += remainder(static_cast<uint32_t>(run.peek(k)));
         run.skip(atOnce);
       }
-      for (; n > 0; --n) sum += remainder(run.next());
+      for (; n > 0; --n) sum += remainder(static_cast<uint32_t>(run.next()));
     }
   }
   const double seconds = secondsSince(start);

@@ -25,9 +25,10 @@ double timeArrayWalk(const LivingCounts& counts);
 // draws it.
 double timeStepDraws(int64_t n);
 
-// Seconds of the tally's draws, divisor by divisor, as breeding's partner walks make them: a
-// divisor above randMax by whole walks (DrawRun::drawWhileAbovePlace), any other eight at a time
-// through a DrawRun's look ahead with an exact remainder. The fastest form of the same numbers.
+// Seconds of the tally's draws, divisor by divisor, as breeding makes them: the partner walks'
+// walk by walk (DrawRun::drawWhileAbovePlace), any others eight at a time through a DrawRun's
+// look ahead, with an exact remainder (none for a divisor above randMax). The fastest form of
+// the same numbers.
 double timeTallyDrawsAtOnce(const DrawTally& tally);
 
 // "name  time ms  floor ms (draws ms + walk ms)  ratio" on the stream.

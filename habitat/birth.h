@@ -134,7 +134,7 @@ struct SectionDraws {
 template <class Kind>
 void tally(const SectionDraws& d) {
   if constexpr (countingDraws) {
-    breedingDraws.add(Kind::count(living), d.partner.value());
+    breedingDraws.add(Kind::count(living), d.partner.value(), DrawTally::Made::inWalks);
     breedingDraws.add(Kind::scatterRange, 2 * d.placed.value());
     for (int32_t length : Kind::cutLengths) breedingDraws.add(length, d.born.value());
     breedingDraws.add(1000, Kind::mutationDecisions * d.born.value());

@@ -100,9 +100,7 @@ uint32_t partnerSteps(const FastRemainder& byCount) {
 }
 
 uint32_t partnerSteps(platform::DrawRun& run, const FastRemainder& byCount, uint32_t count) {
-  // No draw reaches a count above randMax: its remainder is the draw itself.
-  if (count > static_cast<uint32_t>(platform::randMax)) return run.drawWhileAbovePlace();
-  return run.drawWhileAbovePlace([&byCount](uint32_t d) { return byCount.of(d); });
+  return run.drawWhileAbovePlace(count, [&byCount](uint32_t d) { return byCount.of(d); });
 }
 
 // Where `steps` steps take the cursor in a list of `size` members: from the head (0) to 1, and

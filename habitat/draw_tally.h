@@ -16,15 +16,19 @@ inline constexpr bool countingDraws = false;
 #endif
 
 struct DrawTally {
+  // How draws are made: one by one, or in partner walks, each of which draws until a remainder is
+  // at most the draws it made before it.
+  enum class Made { alone, inWalks };
   struct Entry {
     int32_t divisor;
     int64_t draws;
+    Made made;
   };
   std::array<Entry, 32> entries{};
   int32_t used = 0;
 
   void clear() { used = 0; }
-  void add(int32_t divisor, int64_t draws);
+  void add(int32_t divisor, int64_t draws, Made made = Made::alone);
   int64_t total() const;
 };
 

@@ -44,10 +44,10 @@ inline constexpr auto jumps = [] {
   return table;
 }();
 
-// DrawRun::drawWhileAbovePlace's walk in wide registers, from the state before its first draw
-// to the state after its last; only where wideDrawsAvailable().
+// DrawRun::drawWhileAbovePlace's walk by a divisor in wide registers, from the state before its
+// first draw to the state after its last; only where wideDrawsAvailable().
 bool wideDrawsAvailable();
-uint32_t whileAbovePlaceWide(uint32_t& state);
+uint32_t whileAbovePlaceWide(uint32_t& state, uint32_t divisor);
 }  // namespace detail
 
 // One draw, 0..randMax: state = state * 214013 + 2531011 (mod 2^32), result (state >> 16) & 0x7FFF.
@@ -115,12 +115,18 @@ public:
     }
   }
 
-  // The same for draws taken as they are (a remainder by a count above randMax): sixteen at
-  // once in wide registers where the processor has them.
-  uint32_t drawWhileAbovePlace() {
+  // The same walk for remainders by `divisor` (at least 1), sixteen draws at once in wide
+  // registers where the processor has them. Elsewhere eight at a time as above, by
+  // `remainder`, which gives a draw's remainder by the divisor (none is taken for a divisor
+  // above randMax: no draw reaches it).
+  template <class Remainder>
+  uint32_t drawWhileAbovePlace(uint32_t divisor, Remainder remainder) {
     static const bool wide = detail::wideDrawsAvailable();
-    if (!wide) return drawWhileAbovePlace([](uint32_t draw) { return draw; });
-    const uint32_t above = detail::whileAbovePlaceWide(state_);
+    if (!wide) {
+      if (divisor > static_cast<uint32_t>(randMax)) return drawWhileAbovePlace([](uint32_t draw) { return draw; });
+      return drawWhileAbovePlace(remainder);
+    }
+    const uint32_t above = detail::whileAbovePlaceWide(state_, divisor);
     made_ += uint64_t{above} + 1;
     return above;
   }

@@ -98,50 +98,60 @@ uint32_t walkOneDrawAtATime(uint32_t divisor) {
 
 struct WalkWay {
   const char* name;
-  uint32_t divisor;
-  uint32_t (*walk)(platform::DrawRun&);
+  uint32_t (*walk)(platform::DrawRun&, uint32_t divisor);
 };
 
 const WalkWay walkWays[] = {
-    {"wide, draws as they are", 40000, [](platform::DrawRun& run) { return run.drawWhileAbovePlace(); }},
-    {"eight at once, draws as they are", 40000,
-     [](platform::DrawRun& run) { return run.drawWhileAbovePlace([](uint32_t d) { return d; }); }},
-    {"eight at once, remainders by 1000", 1000,
-     [](platform::DrawRun& run) { return run.drawWhileAbovePlace([](uint32_t d) { return d % 1000; }); }},
+    {"sixteen at once where the processor can",
+     [](platform::DrawRun& run, uint32_t divisor) {
+       return run.drawWhileAbovePlace(divisor, [divisor](uint32_t d) { return d % divisor; });
+     }},
+    {"eight at once",
+     [](platform::DrawRun& run, uint32_t divisor) {
+       return run.drawWhileAbovePlace([divisor](uint32_t d) { return d % divisor; });
+     }},
 };
 
-// Checks every way of walking from the seed against the walk made one draw at a time: its
-// length, the draws it counts and the draw after it.
-void expectWalksAgree(uint32_t seed) {
+// Divisors at the edges of the remainders' ways: 1 (every remainder 0), small ones, powers of
+// two, randMax and just past it (the draws taken as they are).
+constexpr uint32_t walkDivisors[] = {1, 2, 3, 7, 255, 256, 1000, 4095, 30011, 32767, 32768, 40000, 117179};
+
+// Checks every way of walking from the seed by the divisor against the walk made one draw at a
+// time: its length, the draws it counts and the draw after it.
+void expectWalksAgree(uint32_t seed, uint32_t divisor) {
   for (const WalkWay& way : walkWays) {
     platform::srand(seed);
-    const uint32_t expected = walkOneDrawAtATime(way.divisor);
+    const uint32_t expected = walkOneDrawAtATime(divisor);
     const int after = platform::rand();
     platform::srand(seed);
     const uint64_t before = platform::drawCount();
     uint32_t steps;
     {
       platform::DrawRun run;
-      steps = way.walk(run);
+      steps = way.walk(run, divisor);
     }
-    EXPECT_EQ(steps, expected) << way.name << ", seed " << seed;
-    EXPECT_EQ(platform::drawCount() - before, uint64_t{expected} + 1) << way.name << ", seed " << seed;
-    EXPECT_EQ(platform::rand(), after) << way.name << ", seed " << seed;
+    const auto where = ::testing::Message() << way.name << ", divisor " << divisor << ", seed " << seed;
+    EXPECT_EQ(steps, expected) << where;
+    EXPECT_EQ(platform::drawCount() - before, uint64_t{expected} + 1) << where;
+    EXPECT_EQ(platform::rand(), after) << where;
   }
 }
 
 }  // namespace
 
-// Walks that end on the first draw and on each side of a round of eight and of sixteen draws,
-// then walks of the usual lengths, a couple of hundred draws.
+// By each divisor: walks that end on the first draw and on each side of a round of eight and of
+// sixteen draws (those its remainders allow), then walks of the usual lengths.
 TEST(Random, ADrawRunWalksWhileItsDrawsAreAboveTheirPlacesAsOneDrawAtATimeWould) {
-  for (uint32_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u}) {
-    uint32_t seed = 0;
-    for (;; ++seed) {
-      platform::srand(seed);
-      if (walkOneDrawAtATime(40000) == length) break;
+  for (uint32_t divisor : walkDivisors) {
+    for (uint32_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u}) {
+      if (length >= divisor) continue;  // a remainder below the divisor ends the walk there
+      uint32_t seed = 0;
+      for (;; ++seed) {
+        platform::srand(seed);
+        if (walkOneDrawAtATime(divisor) == length) break;
+      }
+      expectWalksAgree(seed, divisor);
     }
-    expectWalksAgree(seed);
+    for (uint32_t seed = 1; seed < 4000000000u; seed += 199999999u) expectWalksAgree(seed, divisor);
   }
-  for (uint32_t seed = 1; seed < 4000000000u; seed += 39916801u) expectWalksAgree(seed);
 }

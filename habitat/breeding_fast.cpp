@@ -20,9 +20,10 @@
 // birth changes in a living member, so the array holds those words and a walk touches no
 // organism at all. Nor does a birth change any candidate's energy or age (the child comes from
 // the inn), so the candidates that breed are known from the one walk of the list at the start.
-// The count, fixed for the section, takes its remainders through FastRemainder, exactly (a
-// count above randMax takes none: no draw reaches it), and the walk draws through a DrawRun,
-// which keeps the generator's state in a register and looks at several draws at once.
+// The walk draws through a DrawRun, which keeps the generator's state in a register and looks
+// at sixteen draws at once, their remainders by the count taken in wide registers where the
+// processor has them; elsewhere eight at once, through FastRemainder. Either way exactly (a
+// count above randMax takes none: no draw reaches it).
 //
 // The section's walk also finds its list's tail and its members' ages, which the join and the
 // census need: after a completed pass nothing has changed them, so the join walks nothing of

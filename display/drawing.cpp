@@ -39,12 +39,3 @@ void clearClientArea() {
   FillRect(windowDC, &client, GetStockObject(BLACK_BRUSH));
   ReleaseDC(mainWindow, windowDC);
 }
-
-void stepAndPaint(HDC dc, Organism& organism) {
-  // A plant's step leaves it in place: clearing and painting it again is one paint.
-  if (isPlant(organism))
-    return platform::setPixelOnBoth(dc, bufferDC, bufferBitmap, organism.x, organism.y, plantColour);
-  clearPixel(dc, organism.x, organism.y);
-  organism.move();
-  paintOrganism(dc, organism);
-}

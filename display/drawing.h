@@ -6,6 +6,7 @@
 // Thread: the simulation thread draws through these during feeding and upkeep, the interface
 // thread during seeding; callers hold platform::displayLock() while the other thread runs.
 #include "habitat/organism.h"
+#include "platform/pixel_pair.h"
 #include "platform/win32.h"
 
 #include <cstdint>
@@ -37,5 +38,12 @@ void clearClientArea();
 void askForPixel(HDC dc, int32_t x, int32_t y);
 
 // Clears the organism's pixel, lets it take its step, paints it at its new place; a plant's
-// step leaves it in place, so a plant is only painted again.
-void stepAndPaint(HDC dc, Organism& organism);
+// step leaves it in place, so a plant is only painted again. Inline: upkeep's walk calls it for
+// every organism, and the calls cost a fifth of the walk.
+inline void stepAndPaint(HDC dc, Organism& organism) {
+  if (isPlant(organism))
+    return platform::setPixelOnBoth(dc, bufferDC, bufferBitmap, organism.x, organism.y, plantColour);
+  clearPixel(dc, organism.x, organism.y);
+  organism.move();
+  paintOrganism(dc, organism);
+}

@@ -49,6 +49,16 @@ std::uintptr_t firstWord(const void* p) {
   }
 }
 
+// One organism's upkeep, inlined by force into the walks: a call for each member cost a fifth
+// of the walk.
+[[gnu::always_inline]] inline void upkeepInWalk(HDC dc, Organism& organism) {
+  organism.energy -= organism.gene(metabolismGene);
+  organism.age += 1;
+  stepAndPaint(dc, organism);
+  // Tested after the paint: a starving animal shows at its new place for a moment, then clears.
+  killIfStarved(dc, &organism);
+}
+
 }  // namespace
 
 Organism* cursor = nullptr;
@@ -58,7 +68,7 @@ void upkeepAll(HDC dc) {
     for (cursor = living.all; cursor != nullptr;) {
       // Take the successor first: a death moves this organism to the inn's lists.
       Organism* successor = cursor->next;
-      upkeep(dc, *cursor);
+      upkeepInWalk(dc, *cursor);
       cursor = successor;
     }
     return;
@@ -69,20 +79,14 @@ void upkeepAll(HDC dc) {
   for (cursor = living.all; cursor != nullptr;) {
     Organism* successor = cursor->next;
     if (allWalkOrder.visit(cursor)) askAhead(dc, plantWord);
-    upkeep(dc, *cursor);
+    upkeepInWalk(dc, *cursor);
     if (cursor->energy >= 1) allWalkOrder.keep(cursor);
     cursor = successor;
   }
   allWalkOrder.finish();
 }
 
-void upkeep(HDC dc, Organism& organism) {
-  organism.energy -= organism.gene(metabolismGene);
-  organism.age += 1;
-  stepAndPaint(dc, organism);
-  // Tested after the paint: a starving animal shows at its new place for a moment, then clears.
-  killIfStarved(dc, &organism);
-}
+void upkeep(HDC dc, Organism& organism) { upkeepInWalk(dc, organism); }
 
 void killIfStarved(HDC dc, Organism* organism) {
   if (organism != nullptr && organism->energy < 1) kill(dc, *organism);

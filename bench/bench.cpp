@@ -221,9 +221,12 @@ int main(int argc, char** argv) {
   reportMemory(stderr);
   // The replays come last: they advance the generator.
   const ReplayTimes seedingAlone = timeSeedingDraws();
-  std::fprintf(
-      stderr, "seeding's draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun; seeding / draws = %.2f, %.2f\n",
-      seedingAlone.plain, seedingAlone.run, seedingSeconds / seedingAlone.plain, seedingSeconds / seedingAlone.run);
+  const double seedingGroups = timeSeedingDrawsInGroups();
+  std::fprintf(stderr,
+               "seeding's draws alone: %.4f s with rand() %% n, %.4f s in a DrawRun, %.4f s in its groups as the "
+               "builders take them; seeding / draws = %.2f, %.2f, %.2f\n",
+               seedingAlone.plain, seedingAlone.run, seedingGroups, seedingSeconds / seedingAlone.plain,
+               seedingSeconds / seedingAlone.run, seedingSeconds / seedingGroups);
   reportBreedingPeak(peak);
   reportFloors(phases, last);
   return 0;

@@ -43,6 +43,33 @@ double seedingDraws(Draw draw) {
   return secondsSince(start);
 }
 
+// The same draws in the groups the builders take them in, each group's draws from their own
+// jumps (DrawRun::nextGroup): x, y and energy; then a plant's genes, or an animal's genome and
+// animal genes and then its kind's genes.
+template <int Bound>
+uint32_t placementOf(const uint32_t (&d)[3]) {
+  return d[0] % 900 + d[1] % 600 + d[2] % static_cast<uint32_t>(Bound);
+}
+
+template <GenomeLayout Layout, int From, int N>
+uint32_t genesOf(const uint32_t (&d)[N]) {
+  uint32_t sum = 0;
+  for (int k = 0; k < Layout.count; ++k) sum += d[From + k] % static_cast<uint32_t>(Layout.geneModulus());
+  return sum;
+}
+
+template <int Bound, GenomeLayout KindLayout>
+uint32_t animalInGroups(platform::DrawRun& run) {
+  uint32_t placement[3];
+  uint32_t genes[organismLayout.count + animalLayout.count];
+  uint32_t kindGenes[KindLayout.count];
+  run.nextGroup(placement);
+  run.nextGroup(genes);
+  run.nextGroup(kindGenes);
+  return placementOf<Bound>(placement) + genesOf<organismLayout, 0>(genes) +
+         genesOf<animalLayout, organismLayout.count>(genes) + genesOf<KindLayout, 0>(kindGenes);
+}
+
 }  // namespace
 
 ReplayTimes timeSeedingDraws() {
@@ -51,6 +78,28 @@ ReplayTimes timeSeedingDraws() {
   platform::DrawRun run;
   t.run = seedingDraws([&run] { return run.next(); });
   return t;
+}
+
+double timeSeedingDrawsInGroups() {
+  const auto start = BenchClock::now();
+  uint32_t sum = 0;
+  {
+    platform::DrawRun run;
+    for (int32_t i = 0; i < innCapacity.plants; ++i) {
+      uint32_t placement[3];
+      uint32_t genes[organismLayout.count + plantLayout.count];
+      run.nextGroup(placement);
+      run.nextGroup(genes);
+      sum += placementOf<plantInitialEnergyBound>(placement) + genesOf<organismLayout, 0>(genes) +
+             genesOf<plantLayout, organismLayout.count>(genes);
+    }
+    for (int32_t i = 0; i < innCapacity.herbivores; ++i)
+      sum += animalInGroups<herbivoreInitialEnergyBound, herbivoreLayout>(run);
+    for (int32_t i = 0; i < innCapacity.carnivores; ++i)
+      sum += animalInGroups<carnivoreInitialEnergyBound, carnivoreLayout>(run);
+  }
+  sink = sum;
+  return secondsSince(start);
 }
 
 ReplayTimes timeTallyDraws(const DrawTally& tally) {

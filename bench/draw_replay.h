@@ -14,6 +14,8 @@ struct ReplayTimes {
 // The seeding builders' draws (x, y, energy and the genes of 800000 plants, 400000 herbivores
 // and 4000 carnivores), in the builders' order.
 ReplayTimes timeSeedingDraws();
+// The same draws and remainders in a DrawRun, in the groups the builders take them in.
+double timeSeedingDrawsInGroups();
 
 // The tally's draws, divisor by divisor.
 ReplayTimes timeTallyDraws(const DrawTally& tally);

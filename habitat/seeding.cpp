@@ -34,11 +34,34 @@ bool buildInnPlain() {
 // every field then set as its constructor sets it: position, energy, age 1, each genome gene
 // by gene (first gene in the highest bits), an animal's direction weights from its direction
 // genes.
-template <GenomeLayout Layout, class Draw>
-Genome drawGenes(Draw& draw) {
+//
+// A builder takes its draws a group at a time: in a DrawRun each draw of a group is one
+// multiply and add from the state before the group, so that none waits on the one before
+// (drawn one after another, the builders took half again as long); under a test's script they
+// are rand()'s, one after another.
+struct ScriptedDraws {
+  template <int N>
+  void take(uint32_t (&draws)[N]) {
+    for (uint32_t& d : draws) d = static_cast<uint32_t>(platform::rand());
+  }
+};
+
+struct RunDraws {
+  platform::DrawRun& run;
+  template <int N>
+  void take(uint32_t (&draws)[N]) {
+    run.nextGroup(draws);
+  }
+};
+
+// The genes of `Layout` from its draws, the first of them at `From`.
+template <GenomeLayout Layout, int From, int N>
+Genome genesFrom(const uint32_t (&draws)[N]) {
+  static_assert(From + Layout.count <= N);
   uint32_t bits = 0;
+#pragma GCC unroll 16
   for (int k = 0; k < Layout.count; ++k)
-    bits = bits << Layout.width | static_cast<uint32_t>(draw() % Layout.geneModulus());
+    bits = bits << Layout.width | draws[From + k] % static_cast<uint32_t>(Layout.geneModulus());
   return Layout.of(bits);
 }
 
@@ -56,11 +79,13 @@ template <class T>
 
 // Memory for a copy of `first` at a drawn place with drawn energy and age 1; null when no
 // memory could be had (the three draws are spent, as with the plain builder).
-template <class T, int32_t EnergyBound, class Draw>
-T* copyAtDrawnPlace(const T& first, Draw& draw) {
-  const int32_t x = draw() % fieldWidth;
-  const int32_t y = draw() % fieldHeight;
-  const int32_t energy = draw() % EnergyBound;
+template <class T, int32_t EnergyBound, class Draws>
+T* copyAtDrawnPlace(const T& first, Draws& draws) {
+  uint32_t placement[3];
+  draws.take(placement);
+  const auto x = static_cast<int32_t>(placement[0] % uint32_t{fieldWidth});
+  const auto y = static_cast<int32_t>(placement[1] % uint32_t{fieldHeight});
+  const auto energy = static_cast<int32_t>(placement[2] % uint32_t{EnergyBound});
   void* memory = obtainOrganismMemory(sizeof(T));
   if (memory == nullptr) return nullptr;
   askForLinesAhead<T>(memory);
@@ -72,12 +97,14 @@ T* copyAtDrawnPlace(const T& first, Draw& draw) {
   return o;
 }
 
-template <class Draw>
-Plant* plantLike(const Plant& first, Draw& draw) {
-  Plant* p = copyAtDrawnPlace<Plant, plantInitialEnergyBound>(first, draw);
+template <class Draws>
+Plant* plantLike(const Plant& first, Draws& draws) {
+  Plant* p = copyAtDrawnPlace<Plant, plantInitialEnergyBound>(first, draws);
   if (p == nullptr) return nullptr;
-  p->genome = drawGenes<organismLayout>(draw);
-  p->plantGenome = drawGenes<plantLayout>(draw);
+  uint32_t genes[organismLayout.count + plantLayout.count];
+  draws.take(genes);
+  p->genome = genesFrom<organismLayout, 0>(genes);
+  p->plantGenome = genesFrom<plantLayout, organismLayout.count>(genes);
   return p;
 }
 
@@ -89,13 +116,18 @@ constexpr auto weightOfDirectionGene = [] {
   return weights;
 }();
 
-template <class T, int32_t EnergyBound, GenomeLayout KindLayout, class Draw>
-T* animalLike(const T& first, Draw& draw) {
-  T* a = copyAtDrawnPlace<T, EnergyBound>(first, draw);
+template <class T, int32_t EnergyBound, GenomeLayout KindLayout, class Draws>
+T* animalLike(const T& first, Draws& draws) {
+  T* a = copyAtDrawnPlace<T, EnergyBound>(first, draws);
   if (a == nullptr) return nullptr;
-  a->genome = drawGenes<organismLayout>(draw);
-  a->animalGenome = drawGenes<animalLayout>(draw);
-  a->kindGenome = drawGenes<KindLayout>(draw);
+  uint32_t genes[organismLayout.count + animalLayout.count];
+  draws.take(genes);
+  a->genome = genesFrom<organismLayout, 0>(genes);
+  a->animalGenome = genesFrom<animalLayout, organismLayout.count>(genes);
+  uint32_t kindGenes[KindLayout.count];
+  draws.take(kindGenes);
+  a->kindGenome = genesFrom<KindLayout, 0>(kindGenes);
+#pragma GCC unroll 8
   for (int32_t k = 0; k < 8; ++k)
     a->directionWeights[k] = weightOfDirectionGene[animalLayout.field(a->animalGenome.bits, k + 1)];
   return a;
@@ -109,17 +141,17 @@ bool buildKind(int32_t count, bool (Population::*addNew)(), T* Population::*head
   if (count == 0) return true;
   if (!(inn.*addNew)()) return false;
   const T& first = *(inn.*head);
-  const auto buildRest = [&](auto draw) {
+  const auto buildRest = [&](auto draws) {
     for (int32_t i = 1; i < count; ++i) {
-      T* o = like(first, draw);
+      T* o = like(first, draws);
       if (o == nullptr) return false;
       (inn.*push)(o);
     }
     return true;
   };
-  if (!platform::DrawRun::available()) return buildRest(platform::rand);
+  if (!platform::DrawRun::available()) return buildRest(ScriptedDraws{});
   platform::DrawRun run;
-  return buildRest([&run] { return run.next(); });
+  return buildRest(RunDraws{run});
 }
 
 bool buildInnFast() {

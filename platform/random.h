@@ -7,6 +7,7 @@
 // only the simulation thread draws.
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 namespace platform {
 
@@ -97,6 +98,15 @@ public:
     made_ += static_cast<uint64_t>(k);
   }
 
+  // The next N draws, 1 <= N <= 16, into `draws`, as N calls of next() would give them: each is
+  // one multiply and add from the state before the first, so that none waits on the one before.
+  template <int N>
+  void nextGroup(uint32_t (&draws)[N]) {
+    static_assert(N >= 1 && N < detail::jumpsKnown);
+    peekEach(draws, std::make_integer_sequence<int, N>{});
+    skip(N);
+  }
+
   // Makes draws while the remainder of each is above the number of draws this call made before
   // it, and returns how many were: one draw more was made, the first whose remainder is at most
   // its place. A partner cursor's walk. Eight draws are looked at together, so that none waits
@@ -132,6 +142,12 @@ public:
   }
 
 private:
+  // Each place a constant, so that each jump is one.
+  template <int N, int... K>
+  void peekEach(uint32_t (&draws)[N], std::integer_sequence<int, K...>) const {
+    ((draws[K] = static_cast<uint32_t>(peek(K + 1))), ...);
+  }
+
   uint32_t state_;
   uint64_t made_ = 0;
 };

@@ -80,6 +80,32 @@ TEST(Random, ADrawRunLooksAheadAndSkipsAsItsNextDrawsWould) {
   EXPECT_EQ(platform::rand(), expected[static_cast<std::size_t>(made)]);
 }
 
+// Groups of every size the builders take, and the largest a group may be: each of its draws
+// comes from its own jump, so a wrong jump shows at its place.
+TEST(Random, ADrawRunsGroupsGiveItsNextDrawsInOrder) {
+  const std::vector<int> expected = drawsAfterSeed(90210, 80);
+  const uint64_t before = platform::drawCount();
+  std::size_t made = 0;
+  const auto expectGroup = [&](const auto& group) {
+    for (std::size_t k = 0; k < std::size(group); ++k)
+      ASSERT_EQ(static_cast<int>(group[k]), expected[made + k]) << "draw " << k << " of a group at " << made;
+    made += std::size(group);
+  };
+  {
+    platform::DrawRun run;
+    uint32_t one[1], three[3], seven[7], thirteen[13], sixteen[16];
+    run.nextGroup(three), expectGroup(three);
+    run.nextGroup(sixteen), expectGroup(sixteen);
+    run.nextGroup(one), expectGroup(one);
+    run.nextGroup(thirteen), expectGroup(thirteen);
+    run.nextGroup(seven), expectGroup(seven);
+    run.nextGroup(sixteen), expectGroup(sixteen);
+    EXPECT_EQ(run.next(), expected[made++]);
+  }
+  EXPECT_EQ(platform::drawCount() - before, made);
+  EXPECT_EQ(platform::rand(), expected[made]);
+}
+
 TEST(Random, NoDrawRunUnderAScript) {
   EXPECT_TRUE(platform::DrawRun::available());
   platform::testing::ScriptedDraws script{1, 2};

@@ -107,6 +107,7 @@ Organism* firstBlockOf() {
 // exchanges mend.
 constexpr std::size_t membersAhead = 32;
 constexpr std::size_t neighboursAhead = 8;
+constexpr std::size_t blocksAhead = 24;
 
 // Asks for the neighbours of the organism neighboursAhead blocks past `block`. Read as words,
 // so that the place need not hold an organism (past the kind's blocks); nothing is asked for
@@ -114,6 +115,10 @@ constexpr std::size_t neighboursAhead = 8;
 template <class Links>
 [[gnu::always_inline]] inline void askForNeighbours(const Organism* block) {
   using T = typename Links::Member;
+  // The block whose links are read here was asked for itself further ahead still.
+  const char* further = reinterpret_cast<const char*>(block) + blocksAhead * organismBlockBytes<T>;
+  __builtin_prefetch(further, 1);
+  __builtin_prefetch(further + sizeof(T) - 1, 1);
   const char* ahead = reinterpret_cast<const char*>(block) + neighboursAhead * organismBlockBytes<T>;
   if (!isOrganismMemory(ahead + sizeof(T) - 1)) return;
   for (std::size_t offset : {nextOffset, prevOffset, Links::nextOffset, Links::prevOffset}) {
@@ -168,5 +173,6 @@ void layOutInWalkOrder() {
 }
 
 void layOutInWalkOrderWhenDue(int32_t generationNumber) {
-  if (generationNumber % relocationInterval == 0) layOutInWalkOrder();
+  const int32_t interval = living.plantCount >= manyPlants ? relocationInterval : sparseRelocationInterval;
+  if (generationNumber % interval == 0) layOutInWalkOrder();
 }

@@ -24,11 +24,16 @@
 // Moves living's plants and herbivores into their lists' order, as above.
 void layOutInWalkOrder();
 
-// How many generations pass between two relocations on the fast paths. In a dense world a
-// generation's births renew a quarter of the living or more, which scatters the lists' tails
-// again at once; a relocation costs about as much as what it saves in a generation's walks.
+// How many generations pass between two relocations on the fast paths. A relocation costs
+// about as much as a generation's feeding and a third again. After it, as births scatter the
+// lists' tails, a dense world's walks slow by a few hundredths a generation (upkeep by a tenth):
+// there a relocation every second generation pays best. An equilibrium of a few tens of
+// thousands of plants slows by a hundredth a generation, and a relocation every fourth
+// generation takes a tenth off its generations. The count is the living plants after the join.
 inline constexpr int32_t relocationInterval = 2;
+inline constexpr int32_t sparseRelocationInterval = 4;
+inline constexpr int32_t manyPlants = 60000;
 
-// After breeding's join on the fast paths: lays out the living every relocationInterval-th
-// generation, by its number.
+// After breeding's join on the fast paths: lays out the living when the generation's number is
+// a multiple of the interval for the plants living.
 void layOutInWalkOrderWhenDue(int32_t generationNumber);

@@ -115,7 +115,7 @@ constexpr std::size_t blocksAhead = 24;
 template <class Links>
 [[gnu::always_inline]] inline void askForNeighbours(const Organism* block) {
   using T = typename Links::Member;
-  // The block whose links are read here was asked for itself further ahead still.
+  // Asked for so far ahead that its links are in the cache by the time they are read below.
   const char* further = reinterpret_cast<const char*>(block) + blocksAhead * organismBlockBytes<T>;
   __builtin_prefetch(further, 1);
   __builtin_prefetch(further + sizeof(T) - 1, 1);

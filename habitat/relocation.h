@@ -26,10 +26,11 @@ void layOutInWalkOrder();
 
 // How many generations pass between two relocations on the fast paths. A relocation costs
 // about as much as a generation's feeding and a third again. After it, as births scatter the
-// lists' tails, a dense world's walks slow by a few hundredths a generation (upkeep's by up to
-// a tenth): there a relocation every second generation pays best. An equilibrium of a few tens of
-// thousands of plants slows by a hundredth a generation, and a relocation every fourth
-// generation takes a tenth off its generations. The count is the living plants after the join.
+// lists' tails, a dense world's walks slow by a few hundredths a generation (upkeep's by up
+// to a tenth): there a relocation every second generation pays best. An equilibrium of a few
+// tens of thousands of plants slows by a hundredth a generation, and a relocation every
+// fourth generation takes a tenth off its generations. The count is the living plants after
+// the join.
 inline constexpr int32_t relocationInterval = 2;
 inline constexpr int32_t sparseRelocationInterval = 4;
 inline constexpr int32_t manyPlants = 60000;

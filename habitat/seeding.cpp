@@ -39,7 +39,7 @@ bool buildInnPlain() {
 // multiply and add from the state before the group, so that none waits on the one before
 // (drawn one after another, the builders took half again as long); under a test's script they
 // are rand()'s, one after another.
-struct ScriptedDraws {
+struct RandDraws {
   template <int N>
   void take(uint32_t (&draws)[N]) {
     for (uint32_t& d : draws) d = static_cast<uint32_t>(platform::rand());
@@ -149,7 +149,7 @@ bool buildKind(int32_t count, bool (Population::*addNew)(), T* Population::*head
     }
     return true;
   };
-  if (!platform::DrawRun::available()) return buildRest(ScriptedDraws{});
+  if (!platform::DrawRun::available()) return buildRest(RandDraws{});
   platform::DrawRun run;
   return buildRest(RunDraws{run});
 }

@@ -94,12 +94,18 @@ TEST(Random, ADrawRunsGroupsGiveItsNextDrawsInOrder) {
   {
     platform::DrawRun run;
     uint32_t one[1], three[3], seven[7], thirteen[13], sixteen[16];
-    run.nextGroup(three), expectGroup(three);
-    run.nextGroup(sixteen), expectGroup(sixteen);
-    run.nextGroup(one), expectGroup(one);
-    run.nextGroup(thirteen), expectGroup(thirteen);
-    run.nextGroup(seven), expectGroup(seven);
-    run.nextGroup(sixteen), expectGroup(sixteen);
+    run.nextGroup(three);
+    expectGroup(three);
+    run.nextGroup(sixteen);
+    expectGroup(sixteen);
+    run.nextGroup(one);
+    expectGroup(one);
+    run.nextGroup(thirteen);
+    expectGroup(thirteen);
+    run.nextGroup(seven);
+    expectGroup(seven);
+    run.nextGroup(sixteen);
+    expectGroup(sixteen);
     EXPECT_EQ(run.next(), expected[made++]);
   }
   EXPECT_EQ(platform::drawCount() - before, made);

@@ -128,16 +128,24 @@ template <class Links>
   }
 }
 
+// What laying out a kind did: the member the walk stopped at (it and the ones after it stay
+// where they are; null when it placed them all) and how many it placed.
+template <class T>
+struct KindLaidOut {
+  T* stopped;
+  std::size_t placed;
+};
+
 // Lays out living's members of the kind and hands each to `placed` where it ends, in list
 // order. The walk orders know the list's order as `expected` places, aheadAt(0) to
 // aheadAt(expected - 1), to ask ahead by; expected is 0 when they do not.
-// Returns the member the walk stopped at: it and the ones after it stay where they are.
 template <class Links, class AheadAt, class Then>
-typename Links::Member* layOutKind(std::size_t expected, AheadAt aheadAt, Then placed) {
+KindLaidOut<typename Links::Member> layOutKind(std::size_t expected, AheadAt aheadAt, Then placed) {
   using T = typename Links::Member;
   Organism* block = firstBlockOf<T>();
   T* m = Links::head(living);
-  for (std::size_t i = 0; m != nullptr && isOrganismMemory(m); ++i) {
+  std::size_t i = 0;
+  for (; m != nullptr && isOrganismMemory(m); ++i) {
     if (block == nullptr || typeid(*block) != typeid(T)) break;
     if (i + membersAhead < expected)
       if (const char* ahead = reinterpret_cast<const char*>(aheadAt(i + membersAhead))) {
@@ -151,7 +159,52 @@ typename Links::Member* layOutKind(std::size_t expected, AheadAt aheadAt, Then p
     m = Links::next(place);
     block = organismBlockAfter(place);
   }
-  return m;
+  return {m, i};
+}
+
+// The new place of each of a kind's members in the all list's order: the i-th member of the kind
+// met there now stands in the kind's i-th block. Handles of the kind's `blocks` blocks tell its
+// members, by place alone.
+template <class T>
+class KindRenumbering {
+public:
+  KindRenumbering(std::size_t blocks, std::size_t placed) : placed_(static_cast<uint32_t>(placed)) {
+    if (const Organism* first = firstBlockOf<T>()) {
+      first_ = organismHandle(first);
+      end_ = first_ + static_cast<uint32_t>(blocks) * step;
+    }
+  }
+  bool holds(uint32_t h) const { return h >= first_ && h < end_; }
+  uint32_t next() { return first_ + met_++ * step; }
+  // Every member of the kind was met, each in its own block.
+  bool complete() const { return met_ == placed_; }
+
+private:
+  static constexpr uint32_t step = organismBlockBytes<T> / organismBlockAlignment;
+  uint32_t first_ = 0;
+  uint32_t end_ = 0;
+  uint32_t placed_;
+  uint32_t met_ = 0;
+};
+
+// Gives the upkeep walk's order the new places without walking the all list, which waits on
+// every member in turn. The order holds that list as it stands: upkeep kept its survivors and the
+// join appended the newborns. The all list holds each kind in its kind list's order, so the i-th
+// plant met there is the plant list's i-th, now in the plants' i-th block; the carnivores stayed.
+// False when the order did not hold every living member of the kinds moved, each once.
+bool renumberAllWalkOrder(std::size_t plantsPlaced, std::size_t herbivoresPlaced) {
+  const auto livingCount =
+      static_cast<std::size_t>(living.plantCount) + living.herbivoreCount + living.carnivoreCount;
+  if (allWalkOrder.expectedCount() != livingCount) return false;
+  KindRenumbering<Plant> plants(living.plantCount + inn.plantCount + newborns.plantCount, plantsPlaced);
+  KindRenumbering<Herbivore> herbivores(living.herbivoreCount + inn.herbivoreCount + newborns.herbivoreCount,
+                                        herbivoresPlaced);
+  allWalkOrder.rewrite([&](uint32_t h) {
+    if (plants.holds(h)) return plants.next();
+    if (herbivores.holds(h)) return herbivores.next();
+    return h;
+  });
+  return plants.complete() && herbivores.complete();
 }
 
 }  // namespace
@@ -163,11 +216,16 @@ void layOutInWalkOrder() {
   if (plants != static_cast<std::size_t>(living.plantCount)) plants = 0;
   plantWalkHint.clear();
   const auto formerPlace = [](std::size_t i) { return plantWalkHint.formerlyAt(i); };
-  for (const Plant* p = layOutKind<PlantLinks>(plants, formerPlace, [](const Plant* p) { plantWalkHint.append(p); });
-       p != nullptr; p = p->nextPlant)
-    plantWalkHint.append(p);
-  layOutKind<HerbivoreLinks>(
+  const auto plantsLaid =
+      layOutKind<PlantLinks>(plants, formerPlace, [](const Plant* p) { plantWalkHint.append(p); });
+  for (const Plant* p = plantsLaid.stopped; p != nullptr; p = p->nextPlant) plantWalkHint.append(p);
+  const auto herbivoresLaid = layOutKind<HerbivoreLinks>(
       0, [](std::size_t) -> const Herbivore* { return nullptr; }, [](const Herbivore*) {});
+  // With every member of both kinds placed, upkeep's order can be renumbered; otherwise, or when
+  // it did not hold the list, it is rebuilt from the list.
+  if (plantsLaid.stopped == nullptr && herbivoresLaid.stopped == nullptr &&
+      renumberAllWalkOrder(plantsLaid.placed, herbivoresLaid.placed))
+    return;
   allWalkOrder.clear();
   for (const Organism* o = living.all; o != nullptr; o = o->next) allWalkOrder.append(o);
 }

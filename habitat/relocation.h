@@ -13,7 +13,8 @@
 // cursor. An organism of the inn or of newborns that stood in a block wanted moves to the block
 // left, its lists mended likewise. No list's order, no field and no count changes: what the
 // rules do afterwards is what they would have done. The walk orders (walk_hint.h,
-// all_walk_order.h) are rebuilt for the new places.
+// all_walk_order.h) are given the new places: the plant hint as the plants move, upkeep's order
+// renumbered afterwards.
 //
 // It works in place, one exchange of two objects at a time, and needs no other memory. Only
 // organisms in organism memory have blocks to move to: a list of other organisms stays as it is.

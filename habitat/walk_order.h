@@ -89,6 +89,16 @@ public:
   // Forgets the order: the members appended after it are what the next walk expects.
   void clear() { known_ = 0; }
 
+  // The members the next walk expects.
+  std::size_t expectedCount() const { return known_; }
+
+  // Rewrites each expected member's handle as `moved` gives it, in order: the members moved,
+  // and the list's order stayed.
+  template <class Moved>
+  void rewrite(Moved moved) {
+    for (std::size_t i = 0; i < known_; ++i) order_[i] = moved(order_[i]);
+  }
+
   // The join links m behind the list's tail.
   void append(const Member* m) {
     if (known_ < order_.size()) {

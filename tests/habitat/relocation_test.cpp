@@ -4,6 +4,7 @@
 #include "habitat/relocation.h"
 
 #include "display/drawing.h"
+#include "habitat/all_walk_order.h"
 #include "habitat/generation.h"
 #include "habitat/nutrient_grid.h"
 #include "habitat/population.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -153,6 +155,36 @@ TEST_F(Relocation, LaysEachKindOutFromItsFirstBlockInListOrderAndEveryMemberStay
   const auto expected = plantWalkHint.expectedPlants();
   ASSERT_EQ(expected.size(), plants.size());
   for (std::size_t i = 0; i < plants.size(); ++i) EXPECT_EQ(expected[i], plants[i]);
+}
+
+// Upkeep's order is only a hint, but after a relocation it should lead the walk to every member
+// at its new place: renumbered when it held the all list as it stood, rebuilt from the list when
+// it did not.
+TEST_F(Relocation, LeavesTheUpkeepWalksOrderLeadingToTheNewPlaces) {
+  enum class Order { asTheListStood, lastMemberMissing, aPlantForAHerbivore, empty };
+  for (Order order : {Order::asTheListStood, Order::lastMemberMissing, Order::aPlantForAHerbivore, Order::empty}) {
+    SCOPED_TRACE(static_cast<int>(order));
+    buildScrambledWorld(11);
+    std::vector<Organism*> before = allList(living);
+    if (order == Order::lastMemberMissing) before.pop_back();
+    if (order == Order::aPlantForAHerbivore) {
+      const auto herbivore = std::find_if(before.begin(), before.end(), [](Organism* o) { return isHerbivore(*o); });
+      ASSERT_NE(herbivore, before.end());
+      *herbivore = living.plants;
+    }
+    if (order == Order::empty) before.clear();
+    allWalkOrder.clear();
+    for (const Organism* o : before) allWalkOrder.append(o);
+
+    layOutInWalkOrder();
+
+    const std::vector<Organism*> after = allList(living);
+    allWalkOrder.start();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      ASSERT_TRUE(allWalkOrder.visit(after[i])) << "member " << i;
+      EXPECT_EQ(allWalkOrder.ahead(1), i + 1 < after.size() ? after[i + 1] : nullptr) << "member " << i;
+    }
+  }
 }
 
 TEST_F(Relocation, ChangesNothingOfWhatTheWorldDoesAfterwards) {

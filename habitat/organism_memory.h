@@ -47,18 +47,19 @@ extern char* base;      // the range's start; null before the first block and af
 extern char* nextFree;  // the end of what is handed out
 }  // namespace organism_memory_detail
 
+// One comparison each: with no memory handed out base and nextFree are both null, so nothing
+// lies within; an offset of noOrganismHandle blocks lies past any range the memory can have.
 inline uint32_t organismHandle(const void* p) {
   using namespace organism_memory_detail;
-  const char* c = static_cast<const char*>(p);
-  if (base == nullptr || c < base || c >= nextFree) return noOrganismHandle;
-  return static_cast<uint32_t>(static_cast<std::size_t>(c - base) / organismBlockAlignment);
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(base);
+  if (offset >= static_cast<std::uintptr_t>(nextFree - base)) return noOrganismHandle;
+  return static_cast<uint32_t>(offset / organismBlockAlignment);
 }
 
 inline const void* organismAtHandle(uint32_t handle) {
   using namespace organism_memory_detail;
   const std::size_t offset = std::size_t{handle} * organismBlockAlignment;
-  if (handle == noOrganismHandle || base == nullptr || offset >= static_cast<std::size_t>(nextFree - base))
-    return nullptr;
+  if (offset >= static_cast<std::size_t>(nextFree - base)) return nullptr;
   return base + offset;
 }
 

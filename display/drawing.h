@@ -37,6 +37,20 @@ void clearClientArea();
 // there soon; draws nothing.
 void askForPixel(HDC dc, int32_t x, int32_t y);
 
+// Both surfaces of dc and the back buffer, taken once for a walk that draws on them (upkeep's):
+// valid while the walk holds the display lock and nothing but the walk draws.
+class WalkPainter {
+public:
+  explicit WalkPainter(HDC dc) : dc_(dc), pixels_(dc, bufferDC, bufferBitmap) {}
+  HDC dc() const { return dc_; }
+  void paintPlant(int32_t x, int32_t y) const { pixels_.set(x, y, plantColour); }
+  void askForPixel(int32_t x, int32_t y) const { pixels_.ask(x, y); }
+
+private:
+  HDC dc_;
+  platform::PixelPair pixels_;
+};
+
 // Clears the organism's pixel, lets it take its step, paints it at its new place; a plant's
 // step leaves it in place, so a plant is only painted again. Inline: upkeep's walk calls it for
 // every organism, and the calls cost a fifth of the walk.
@@ -46,4 +60,12 @@ inline void stepAndPaint(HDC dc, Organism& organism) {
   clearPixel(dc, organism.x, organism.y);
   organism.move();
   paintOrganism(dc, organism);
+}
+
+// The same within a walk that took its painter.
+inline void stepAndPaint(const WalkPainter& painter, Organism& organism) {
+  if (isPlant(organism)) return painter.paintPlant(organism.x, organism.y);
+  clearPixel(painter.dc(), organism.x, organism.y);
+  organism.move();
+  paintOrganism(painter.dc(), organism);
 }

@@ -28,7 +28,7 @@ std::uintptr_t firstWord(const void* p) {
 }
 
 // Inlined by force: left as a call, a function that only prefetches may be dropped.
-[[gnu::always_inline]] inline void askAhead(HDC dc, std::uintptr_t plantWord) {
+[[gnu::always_inline]] inline void askAhead(const WalkPainter& painter, std::uintptr_t plantWord) {
   if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(organismAhead))) {
     __builtin_prefetch(o, 1);
     __builtin_prefetch(o + sizeof(Organism) - 1, 1);
@@ -40,7 +40,7 @@ std::uintptr_t firstWord(const void* p) {
     }
   }
   if (const Organism* o = allWalkOrder.ahead(pixelAhead)) {
-    askForPixel(dc, o->x, o->y);
+    painter.askForPixel(o->x, o->y);
     // A plant that its metabolism will starve gives its body to its cell, which stays put.
     const auto metabolism = organismLayout.field(o->genome.bits, metabolismGene) + 1;
     if (o->energy - metabolism < 1 && firstWord(o) == plantWord && static_cast<uint32_t>(o->x) < fieldWidth &&
@@ -51,10 +51,11 @@ std::uintptr_t firstWord(const void* p) {
 
 // One organism's upkeep, inlined by force into the walks: a call for each member cost a fifth
 // of the walk.
-[[gnu::always_inline]] inline void upkeepInWalk(HDC dc, Organism& organism) {
+template <class Painter>
+[[gnu::always_inline]] inline void upkeepInWalk(HDC dc, const Painter& painter, Organism& organism) {
   organism.energy -= organism.gene(metabolismGene);
   organism.age += 1;
-  stepAndPaint(dc, organism);
+  stepAndPaint(painter, organism);
   // Tested after the paint: a starving animal shows at its new place for a moment, then clears.
   killIfStarved(dc, &organism);
 }
@@ -68,7 +69,7 @@ void upkeepAll(HDC dc) {
     for (cursor = living.all; cursor != nullptr;) {
       // Take the successor first: a death moves this organism to the inn's lists.
       Organism* successor = cursor->next;
-      upkeepInWalk(dc, *cursor);
+      upkeepInWalk(dc, dc, *cursor);
       cursor = successor;
     }
     return;
@@ -76,17 +77,22 @@ void upkeepAll(HDC dc) {
   // The same walk, asking ahead by the last walk's order (walk_order.h).
   const std::uintptr_t plantWord = living.plants != nullptr ? firstWord(living.plants) : 0;
   allWalkOrder.start();
-  for (cursor = living.all; cursor != nullptr;) {
-    Organism* successor = cursor->next;
-    if (allWalkOrder.visit(cursor)) askAhead(dc, plantWord);
-    upkeepInWalk(dc, *cursor);
-    if (cursor->energy >= 1) allWalkOrder.keep(cursor);
-    cursor = successor;
+  if (living.all != nullptr) {
+    // Every member draws, the first as soon as its turn comes: the surfaces are taken for all.
+    const WalkPainter painter(dc);
+    for (cursor = living.all; cursor != nullptr;) {
+      Organism* successor = cursor->next;
+      const uint32_t handle = organismHandle(cursor);
+      if (allWalkOrder.visit(handle)) askAhead(painter, plantWord);
+      upkeepInWalk(dc, painter, *cursor);
+      if (cursor->energy >= 1) allWalkOrder.keep(handle);
+      cursor = successor;
+    }
   }
   allWalkOrder.finish();
 }
 
-void upkeep(HDC dc, Organism& organism) { upkeepInWalk(dc, organism); }
+void upkeep(HDC dc, Organism& organism) { upkeepInWalk(dc, dc, organism); }
 
 void killIfStarved(HDC dc, Organism* organism) {
   if (organism != nullptr && organism->energy < 1) kill(dc, *organism);

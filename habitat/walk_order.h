@@ -61,8 +61,9 @@ public:
 
   // The walk stands on m; false once the order has lost the walk. While true the next members
   // are ahead(1), ahead(2), ...
-  bool visit(const Member* m) {
-    const uint32_t h = organismHandle(m);
+  bool visit(const Member* m) { return visit(organismHandle(m)); }
+  // The same for the member of handle h (organismHandle).
+  bool visit(uint32_t h) {
     if (read_ < known_ && order_[read_] == h) {
       ++read_;
     } else if (!find(h)) {
@@ -78,9 +79,11 @@ public:
   }
 
   // Keeps m, still in the list after its turn, for the next walk.
-  void keep(const Member* m) {
+  void keep(const Member* m) { keep(organismHandle(m)); }
+  // The same for the member of handle h.
+  void keep(uint32_t h) {
     if (write_ >= read_) lost_ = true;  // writing on would overwrite what is still to be read
-    if (write_ < order_.size()) order_[write_++] = organismHandle(m);
+    if (write_ < order_.size()) order_[write_++] = h;
   }
 
   // The walk is over: what it kept is the order for the next one.

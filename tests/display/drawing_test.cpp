@@ -61,19 +61,43 @@ TEST_F(DrawingTest, ClearingTheClientAreaLeavesTheBackBuffer) {
   EXPECT_EQ(pixelAt(bufferDC, 100, 100), 0x00FF00u);
 }
 
+// Through the window's context, as a single upkeep draws, and through a walk's painter, as
+// upkeep's walk does: the same pixels either way.
 TEST_F(DrawingTest, StepAndPaintRedrawsAtTheNewPlace) {
-  Plant plant(20, 20, 0, 1);
-  paintOrganism(windowDC, plant);
-  stepAndPaint(windowDC, plant);
-  expectBoth(20, 20, 0x00FF00);
-  clearPixel(windowDC, 20, 20);  // an animal passing by leaves the plant's pixel black
-  stepAndPaint(windowDC, plant);
-  expectBoth(20, 20, 0x00FF00);
+  for (bool walk : {false, true}) {
+    SCOPED_TRACE(walk ? "a walk's painter" : "the window's context");
+    const WalkPainter painter(windowDC);
+    const auto step = [&](Organism& o) { walk ? stepAndPaint(painter, o) : stepAndPaint(windowDC, o); };
+    Plant plant(20, 20, 0, 1);
+    paintOrganism(windowDC, plant);
+    step(plant);
+    expectBoth(20, 20, 0x00FF00);
+    clearPixel(windowDC, 20, 20);  // an animal passing by leaves the plant's pixel black
+    step(plant);
+    expectBoth(20, 20, 0x00FF00);
 
-  Carnivore carnivore(200, 200, 0, 1);
-  paintOrganism(windowDC, carnivore);
-  stepAndPaint(windowDC, carnivore);
-  ASSERT_TRUE(carnivore.x != 200 || carnivore.y != 200);
-  expectBoth(200, 200, 0);
-  expectBoth(carnivore.x, carnivore.y, 0x0000FF);
+    Carnivore carnivore(200, 200, 0, 1);
+    paintOrganism(windowDC, carnivore);
+    step(carnivore);
+    ASSERT_TRUE(carnivore.x != 200 || carnivore.y != 200);
+    expectBoth(200, 200, 0);
+    expectBoth(carnivore.x, carnivore.y, 0x0000FF);
+    clearPixel(windowDC, carnivore.x, carnivore.y);
+  }
+}
+
+// A painter draws on the back buffer even when another bitmap was selected into its context,
+// and leaves the back buffer selected, as a paint through the context does; a place outside
+// the surfaces is left alone.
+TEST_F(DrawingTest, AWalksPainterSelectsTheBackBufferAndKeepsToTheSurfaces) {
+  HBITMAP other = CreateCompatibleBitmap(windowDC, 4, 4);
+  ASSERT_NE(other, nullptr);
+  SelectObject(bufferDC, other);
+  const WalkPainter painter(windowDC);
+  painter.paintPlant(30, 40);
+  painter.paintPlant(-1, 40);
+  painter.paintPlant(30, 100000);
+  painter.askForPixel(-1, 100000);
+  expectBoth(30, 40, 0x00FF00);
+  EXPECT_EQ(SelectObject(bufferDC, bufferBitmap), bufferBitmap);
 }

@@ -5,6 +5,7 @@
 //
 // Thread: the simulation thread draws through these during feeding and upkeep, the interface
 // thread during seeding; callers hold platform::displayLock() while the other thread runs.
+#include "habitat/nutrient_grid.h"
 #include "habitat/organism.h"
 #include "platform/pixel_pair.h"
 #include "platform/win32.h"
@@ -37,18 +38,69 @@ void clearClientArea();
 // there soon; draws nothing.
 void askForPixel(HDC dc, int32_t x, int32_t y);
 
+// The field's pixels known to show a plant on both a window's surface and the back buffer, so
+// that a walk's painter can leave out the stores that would repeat them: most plants stand
+// where their last upkeep painted them. Only a painter marks a pixel known, where it painted
+// a plant; clearPixel and the paint of any other kind unmark theirs, and the surfaces tell of
+// every other change (platform::SurfaceWatch), which unmarks what it covers. When a painter
+// draws on other surfaces than the ones known, nothing is known.
+class KnownPlantPixels final : public platform::SurfaceWatch {
+public:
+  bool known(int32_t x, int32_t y) const {
+    const auto i = indexOf(x, y);
+    return i < pixels && (bits_[i / 64] >> (i % 64) & 1) != 0;
+  }
+  void learn(int32_t x, int32_t y) {
+    if (const auto i = indexOf(x, y); i < pixels) bits_[i / 64] |= uint64_t{1} << (i % 64);
+  }
+  void forget(int32_t x, int32_t y) {
+    if (const auto i = indexOf(x, y); i < pixels) bits_[i / 64] &= ~(uint64_t{1} << (i % 64));
+  }
+  // A painter draws on these two surfaces: what was known of others is forgotten, and both are
+  // watched from here on.
+  void drawOn(platform::Surface& window, platform::Surface& buffer);
+  void written(int x, int y, int width, int height) override;
+
+private:
+  static constexpr uint32_t pixels = uint32_t{fieldWidth} * fieldHeight;
+  static uint32_t indexOf(int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x) < uint32_t{fieldWidth} && static_cast<uint32_t>(y) < uint32_t{fieldHeight}
+               ? static_cast<uint32_t>(y) * fieldWidth + static_cast<uint32_t>(x)
+               : pixels;
+  }
+  uint64_t bits_[(pixels + 63) / 64] = {};
+  const platform::Surface* window_ = nullptr;
+  const platform::Surface* buffer_ = nullptr;
+};
+
+extern KnownPlantPixels knownPlantPixels;
+
 // Both surfaces of dc and the back buffer, taken once for a walk that draws on them (upkeep's):
-// valid while the walk holds the display lock and nothing but the walk draws.
+// valid while the walk holds the display lock and nothing but the walk draws. A plant's paint
+// where that plant is known to show already is left out, and so is asking for its pixels.
 class WalkPainter {
 public:
-  explicit WalkPainter(HDC dc) : dc_(dc), pixels_(dc, bufferDC, bufferBitmap) {}
+  explicit WalkPainter(HDC dc) : dc_(dc), pixels_(dc, bufferDC, bufferBitmap) {
+    if (dc != nullptr && bufferDC != nullptr) {
+      knownPlantPixels.drawOn(*dc->target, *bufferDC->target);
+      known_ = &knownPlantPixels;
+    }
+  }
   HDC dc() const { return dc_; }
-  void paintPlant(int32_t x, int32_t y) const { pixels_.set(x, y, plantColour); }
-  void askForPixel(int32_t x, int32_t y) const { pixels_.ask(x, y); }
+  void paintPlant(int32_t x, int32_t y) const {
+    if (known_ == nullptr) return pixels_.set(x, y, plantColour);
+    if (known_->known(x, y)) return;
+    pixels_.set(x, y, plantColour);
+    known_->learn(x, y);
+  }
+  void askForPixel(int32_t x, int32_t y) const {
+    if (known_ == nullptr || !known_->known(x, y)) pixels_.ask(x, y);
+  }
 
 private:
   HDC dc_;
   platform::PixelPair pixels_;
+  KnownPlantPixels* known_ = nullptr;  // none when a surface is missing
 };
 
 // Clears the organism's pixel, lets it take its step, paints it at its new place; a plant's

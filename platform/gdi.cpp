@@ -109,6 +109,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   if (!surface.contains(x, y)) return CLR_INVALID;
   colour &= 0x00FFFFFF;
   surface.pixels[static_cast<size_t>(y) * surface.width + x] = colour;
+  surface.tellWritten(x, y, 1, 1);
   return colour;
 }
 

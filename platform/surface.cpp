@@ -46,6 +46,7 @@ void fillRect(Surface& surface, int x, int y, int width, int height, COLORREF co
   if (span.empty()) return;
   for (int row = span.top; row < span.bottom; ++row)
     std::fill(surface.row(row) + span.left, surface.row(row) + span.right, colour);
+  surface.tellWritten(span.left, span.top, span.right - span.left, span.bottom - span.top);
 }
 
 void copyRect(Surface& dest, int x, int y, int width, int height, const Surface& src, int srcX, int srcY) {
@@ -73,10 +74,12 @@ void copyRect(Surface& dest, int x, int y, int width, int height, const Surface&
   } else {
     for (int row = span.top; row < span.bottom; ++row) copyRow(row);
   }
+  dest.tellWritten(span.left, span.top, span.right - span.left, span.bottom - span.top);
 }
 
 void blendMask(Surface& surface, int x, int y, const uint8_t* mask, int width, int height, int pitch, COLORREF colour) {
   Span span = clip(x, y, width, height, surface.width, surface.height);
+  if (span.empty()) return;
   uint32_t red = colour & 0xFF;
   uint32_t green = (colour >> 8) & 0xFF;
   uint32_t blue = (colour >> 16) & 0xFF;
@@ -95,6 +98,7 @@ void blendMask(Surface& surface, int x, int y, const uint8_t* mask, int width, i
                       blendChannel((under >> 16) & 0xFF, blue, alpha) << 16;
     }
   }
+  surface.tellWritten(span.left, span.top, span.right - span.left, span.bottom - span.top);
 }
 
 }  // namespace platform

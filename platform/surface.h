@@ -13,8 +13,21 @@
 
 namespace platform {
 
+// Told of every change that the drawing calls below and SetPixel make to a surface it
+// watches, as the rectangle changed (within the surface, not empty). The pixel pairs'
+// stores (pixel_pair.h) are not told: whoever makes them keeps track of them.
+class SurfaceWatch {
+public:
+  virtual void written(int x, int y, int width, int height) = 0;
+
+protected:
+  ~SurfaceWatch() = default;
+};
+
 struct Surface {
   Surface(int width, int height, COLORREF fill);
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
 
   bool contains(int x, int y) const {
     return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
@@ -23,9 +36,14 @@ struct Surface {
   COLORREF* row(int y) { return pixels.data() + static_cast<size_t>(y) * width; }
   const COLORREF* row(int y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 
+  void tellWritten(int x, int y, int w, int h) const {
+    if (watch != nullptr) watch->written(x, y, w, h);
+  }
+
   int width;
   int height;
   std::vector<COLORREF> pixels;
+  SurfaceWatch* watch = nullptr;
 };
 
 // Fills the rectangle (x, y, width, height) with the colour; a negative width or height

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::testing::pixelAt;
 
 namespace {
@@ -100,4 +102,53 @@ TEST_F(DrawingTest, AWalksPainterSelectsTheBackBufferAndKeepsToTheSurfaces) {
   painter.askForPixel(-1, 100000);
   expectBoth(30, 40, 0x00FF00);
   EXPECT_EQ(SelectObject(bufferDC, bufferBitmap), bufferBitmap);
+}
+
+// A painter leaves out a plant's paint where it painted that plant before; whatever draws over
+// the pixel since, on either surface and by any way, makes it paint again.
+TEST_F(DrawingTest, AWalksPainterPaintsAPlantAgainWhereAnythingDrewOverIt) {
+  constexpr int x = 40;
+  constexpr int y = 50;
+  HDC other = CreateCompatibleDC(windowDC);
+  HBITMAP black = CreateCompatibleBitmap(windowDC, 8, 8);
+  SelectObject(other, black);
+  struct Case {
+    const char* what;
+    std::function<void()> drawOver;
+  };
+  const Case cases[] = {
+      {"clearPixel", [] { clearPixel(windowDC, x, y); }},
+      {"a herbivore's paint", [] { paintOrganism(windowDC, Herbivore(x, y, 0, 1)); }},
+      {"the window cleared", [] { clearClientArea(); }},
+      {"a fill on the window", [] {
+         RECT r{x, y, x + 1, y + 1};
+         FillRect(windowDC, &r, GetStockObject(BLACK_BRUSH));
+       }},
+      {"a fill on the back buffer", [] { PatBlt(bufferDC, x - 3, y - 3, 7, 7, BLACKNESS); }},
+      {"SetPixel on the window", [] { SetPixel(windowDC, x, y, 0x123456); }},
+      {"a copy onto the window", [&] { BitBlt(windowDC, x - 2, y - 2, 8, 8, other, 0, 0, SRCCOPY); }},
+      {"text on the back buffer", [] {
+         SetTextColor(bufferDC, 0xFFFFFF);
+         TextOutA(bufferDC, x - 4, y - 6, "WWW", 3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WalkPainter(windowDC).paintPlant(x, y);
+    c.drawOver();
+    ASSERT_TRUE(pixelAt(windowDC, x, y) != 0x00FF00 || pixelAt(bufferDC, x, y) != 0x00FF00) << "nothing drew over";
+    WalkPainter(windowDC).paintPlant(x, y);
+    expectBoth(x, y, 0x00FF00);
+  }
+}
+
+// What a painter learnt on other surfaces says nothing of the window's.
+TEST_F(DrawingTest, AWalksPainterPaintsWhatAnotherSurfacesPainterPainted) {
+  HDC other = CreateCompatibleDC(windowDC);
+  SelectObject(other, CreateCompatibleBitmap(windowDC, 100, 100));
+  WalkPainter(other).paintPlant(7, 8);
+  EXPECT_EQ(pixelAt(other, 7, 8), 0x00FF00u);
+  EXPECT_EQ(pixelAt(windowDC, 7, 8), 0u);
+  WalkPainter(windowDC).paintPlant(7, 8);
+  expectBoth(7, 8, 0x00FF00);
 }

@@ -30,9 +30,9 @@ void KnownPlantPixels::written(int x, int y, int width, int height) {
   for (int row = std::max(y, 0); row < bottom && left < right; ++row) {
     uint32_t i = static_cast<uint32_t>(row) * fieldWidth + static_cast<uint32_t>(left);
     const uint32_t end = static_cast<uint32_t>(row) * fieldWidth + static_cast<uint32_t>(right);
-    for (; i < end && i % 64 != 0; ++i) bits_[i / 64] &= ~(uint64_t{1} << (i % 64));
+    for (; i < end && i % 64 != 0; ++i) unmark(i);
     for (; i + 64 <= end; i += 64) bits_[i / 64] = 0;
-    for (; i < end; ++i) bits_[i / 64] &= ~(uint64_t{1} << (i % 64));
+    for (; i < end; ++i) unmark(i);
   }
 }
 

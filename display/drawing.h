@@ -54,7 +54,7 @@ public:
     if (const auto i = indexOf(x, y); i < pixels) bits_[i / 64] |= uint64_t{1} << (i % 64);
   }
   void forget(int32_t x, int32_t y) {
-    if (const auto i = indexOf(x, y); i < pixels) bits_[i / 64] &= ~(uint64_t{1} << (i % 64));
+    if (const auto i = indexOf(x, y); i < pixels) unmark(i);
   }
   // A painter draws on these two surfaces: what was known of others is forgotten, and both are
   // watched from here on.
@@ -68,6 +68,7 @@ private:
                ? static_cast<uint32_t>(y) * fieldWidth + static_cast<uint32_t>(x)
                : pixels;
   }
+  void unmark(uint32_t i) { bits_[i / 64] &= ~(uint64_t{1} << (i % 64)); }
   uint64_t bits_[(pixels + 63) / 64] = {};
   const platform::Surface* window_ = nullptr;
   const platform::Surface* buffer_ = nullptr;

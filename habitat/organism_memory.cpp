@@ -88,11 +88,6 @@ MemoryRange commitOrganismMemoryFor(const KindCounts& counts) {
   return {reinterpret_cast<char*>(from), reinterpret_cast<char*>(to)};
 }
 
-bool isOrganismMemory(const void* p) {
-  const char* c = static_cast<const char*>(p);
-  return base != nullptr && c >= base && c < nextFree;
-}
-
 void habitat::testing::releaseOrganismMemory() {
   ++lifetime;
   if (reservation != nullptr) munmap(reservation, reservedBytes + hugePage);

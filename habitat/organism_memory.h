@@ -27,9 +27,6 @@ struct MemoryRange {
 // get their memory, or fail, as they would have.
 MemoryRange commitOrganismMemoryFor(const KindCounts& counts);
 
-// True when p points into memory handed out by obtainOrganismMemory.
-bool isOrganismMemory(const void* p);
-
 // A block of organism memory known by 32 bits, for the walk orders: its handle, or
 // noOrganismHandle for any other address. A handle leads back to an address within the memory
 // handed out, or to null; after the memory is given back an old handle may lead to another
@@ -56,6 +53,14 @@ inline uint32_t organismHandle(const void* p) {
   return static_cast<uint32_t>(offset / organismBlockAlignment);
 }
 
+// True when p points into memory handed out by obtainOrganismMemory. Inline, in one comparison
+// as organismHandle: the relocation asks it twice for every member it places.
+inline bool isOrganismMemory(const void* p) {
+  using namespace organism_memory_detail;
+  return reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(base) <
+         static_cast<std::uintptr_t>(nextFree - base);
+}
+
 inline const void* organismAtHandle(uint32_t handle) {
   using namespace organism_memory_detail;
   const std::size_t offset = std::size_t{handle} * organismBlockAlignment;
@@ -73,6 +78,12 @@ Organism* firstOrganismBlock();
 // The block after `block`, a block handed out; null past the last one, or when its organism is
 // of no kind.
 Organism* organismBlockAfter(const Organism* block);
+// The same for a block known to hold a T: its step alone, inline for the relocation's walk.
+template <class T>
+T* organismBlockAfterClass(const T* block) {
+  const char* after = reinterpret_cast<const char*>(block) + organismBlockBytes<T>;
+  return after < organism_memory_detail::nextFree ? reinterpret_cast<T*>(const_cast<char*>(after)) : nullptr;
+}
 // Changes each time the memory is given back (tests only), so that a block found earlier can be
 // known to be a block still.
 uint64_t organismMemoryLifetime();

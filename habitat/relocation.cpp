@@ -157,7 +157,7 @@ KindLaidOut<typename Links::Member> layOutKind(std::size_t expected, AheadAt ahe
     if (m != place) exchange<Links>(m, place);
     placed(place);
     m = Links::next(place);
-    block = organismBlockAfter(place);
+    block = organismBlockAfterClass(place);
   }
   return {m, i};
 }

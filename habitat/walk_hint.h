@@ -87,8 +87,9 @@ public:
     return static_cast<const Plant*>(organismAtHandle(order_[i].handle));
   }
 
-  // The join appends newborn plants at the list's tail, in this order.
-  void append(const Plant* m) {
+  // The join appends newborn plants at the list's tail, in this order; so does a relocation,
+  // for every plant it places (inlined by force there).
+  [[gnu::always_inline]] void append(const Plant* m) {
     if (known_ < order_.size()) {
       order_[known_] = entryOf(m);
     } else {

@@ -26,7 +26,7 @@
 void layOutInWalkOrder();
 
 // How many generations pass between two relocations on the fast paths. A relocation costs
-// about as much as a generation's feeding and a third again. After it, as births scatter the
+// about as much as a generation's feeding. After it, as births scatter the
 // lists' tails, a dense world's walks slow by a few hundredths a generation (upkeep's by up
 // to a tenth): there a relocation every second generation pays best. An equilibrium of a few
 // tens of thousands of plants slows by a hundredth a generation, and a relocation every

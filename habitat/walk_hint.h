@@ -87,8 +87,8 @@ public:
     return static_cast<const Plant*>(organismAtHandle(order_[i].handle));
   }
 
-  // The join appends newborn plants at the list's tail, in this order; so does a relocation,
-  // for every plant it places (inlined by force there).
+  // The join appends newborn plants at the list's tail, in this order, and a relocation every
+  // plant it places, in its new place: inlined by force, as the relocation calls it for each.
   [[gnu::always_inline]] void append(const Plant* m) {
     if (known_ < order_.size()) {
       order_[known_] = entryOf(m);

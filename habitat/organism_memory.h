@@ -44,23 +44,24 @@ extern char* base;      // the range's start; null before the first block and af
 extern char* nextFree;  // the end of what is handed out
 }  // namespace organism_memory_detail
 
-// One comparison each: with no memory handed out base and nextFree are both null, so nothing
-// lies within; an offset of noOrganismHandle blocks lies past any range the memory can have.
-inline uint32_t organismHandle(const void* p) {
-  using namespace organism_memory_detail;
-  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(base);
-  if (offset >= static_cast<std::uintptr_t>(nextFree - base)) return noOrganismHandle;
-  return static_cast<uint32_t>(offset / organismBlockAlignment);
-}
-
-// True when p points into memory handed out by obtainOrganismMemory. Inline, in one comparison
-// as organismHandle: the relocation asks it twice for every member it places.
+// True when p points into memory handed out by obtainOrganismMemory, in one comparison: with no
+// memory handed out base and nextFree are both null, so nothing lies within. Inline: the
+// relocation asks it twice for every member it places, and every walk order once a member.
 inline bool isOrganismMemory(const void* p) {
   using namespace organism_memory_detail;
   return reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(base) <
          static_cast<std::uintptr_t>(nextFree - base);
 }
 
+inline uint32_t organismHandle(const void* p) {
+  using namespace organism_memory_detail;
+  if (!isOrganismMemory(p)) return noOrganismHandle;
+  return static_cast<uint32_t>((reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(base)) /
+                               organismBlockAlignment);
+}
+
+// One comparison too: an offset of noOrganismHandle blocks lies past any range the memory can
+// have.
 inline const void* organismAtHandle(uint32_t handle) {
   using namespace organism_memory_detail;
   const std::size_t offset = std::size_t{handle} * organismBlockAlignment;

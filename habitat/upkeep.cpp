@@ -13,10 +13,9 @@
 namespace {
 
 // How far ahead of the walk, by the last walk's order, each thing is asked for: an organism's
-// first bytes; its last line when it is an animal (by then its first has come, with its kind);
-// the pixels it will be drawn on, by its place.
+// lines, as far as an animal's reach whatever its class (reading its class first to choose
+// waited on it); the pixels it will be drawn on, by its place.
 constexpr std::size_t organismAhead = 32;
-constexpr std::size_t animalAhead = 16;
 constexpr std::size_t pixelAhead = 8;
 
 // An organism's first word, its class's dispatch table: the same for every plant. Read as a
@@ -31,13 +30,8 @@ std::uintptr_t firstWord(const void* p) {
 [[gnu::always_inline]] inline void askAhead(const WalkPainter& painter, std::uintptr_t plantWord) {
   if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(organismAhead))) {
     __builtin_prefetch(o, 1);
-    __builtin_prefetch(o + sizeof(Organism) - 1, 1);
-  }
-  if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(animalAhead))) {
-    if (firstWord(o) != plantWord) {
-      __builtin_prefetch(o + sizeof(Organism), 1);
-      __builtin_prefetch(o + sizeof(Animal) - 1, 1);
-    }
+    __builtin_prefetch(o + sizeof(Organism), 1);
+    __builtin_prefetch(o + sizeof(Animal) - 1, 1);
   }
   if (const Organism* o = allWalkOrder.ahead(pixelAhead)) {
     painter.askForPixel(o->x, o->y);

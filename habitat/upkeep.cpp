@@ -8,7 +8,6 @@
 #include "habitat/walk_mode.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -18,29 +17,14 @@ namespace {
 constexpr std::size_t organismAhead = 32;
 constexpr std::size_t pixelAhead = 8;
 
-// An organism's first word, its class's dispatch table: the same for every plant. Read as a
-// word, so that a place the order leads to need not hold an organism.
-std::uintptr_t firstWord(const void* p) {
-  std::uintptr_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
 // Inlined by force: left as a call, a function that only prefetches may be dropped.
-[[gnu::always_inline]] inline void askAhead(const WalkPainter& painter, std::uintptr_t plantWord) {
+[[gnu::always_inline]] inline void askAhead(const WalkPainter& painter) {
   if (const char* o = reinterpret_cast<const char*>(allWalkOrder.ahead(organismAhead))) {
     __builtin_prefetch(o, 1);
     __builtin_prefetch(o + sizeof(Organism), 1);
     __builtin_prefetch(o + sizeof(Animal) - 1, 1);
   }
-  if (const Organism* o = allWalkOrder.ahead(pixelAhead)) {
-    painter.askForPixel(o->x, o->y);
-    // A plant that its metabolism will starve gives its body to its cell, which stays put.
-    const auto metabolism = organismLayout.field(o->genome.bits, metabolismGene) + 1;
-    if (o->energy - metabolism < 1 && firstWord(o) == plantWord && static_cast<uint32_t>(o->x) < fieldWidth &&
-        static_cast<uint32_t>(o->y) < fieldHeight)
-      __builtin_prefetch(&nutrients[cellIndex(o->x, o->y)], 1);
-  }
+  if (const Organism* o = allWalkOrder.ahead(pixelAhead)) painter.askForPixel(o->x, o->y);
 }
 
 // One organism's upkeep, inlined by force into the walks: a call for each member cost a fifth
@@ -69,7 +53,6 @@ void upkeepAll(HDC dc) {
     return;
   }
   // The same walk, asking ahead by the last walk's order (walk_order.h).
-  const std::uintptr_t plantWord = living.plants != nullptr ? firstWord(living.plants) : 0;
   allWalkOrder.start();
   if (living.all != nullptr) {
     // Every member draws, the first as soon as its turn comes: the surfaces are taken for all.
@@ -77,7 +60,7 @@ void upkeepAll(HDC dc) {
     for (cursor = living.all; cursor != nullptr;) {
       Organism* successor = cursor->next;
       const uint32_t handle = organismHandle(cursor);
-      if (allWalkOrder.visit(handle)) askAhead(painter, plantWord);
+      if (allWalkOrder.visit(handle)) askAhead(painter);
       upkeepInWalk(dc, painter, *cursor);
       if (cursor->energy >= 1) allWalkOrder.keep(handle);
       cursor = successor;

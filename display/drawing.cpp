@@ -40,13 +40,9 @@ void paintOrganism(HDC dc, const Organism& organism) {
   const int32_t x = organism.x;
   const int32_t y = organism.y;
   COLORREF colour;
-  switch (kindOf(organism)) {
-    case OrganismKind::plant: colour = plantColour; break;
-    case OrganismKind::herbivore: colour = herbivoreColour; break;
-    case OrganismKind::carnivore: colour = carnivoreColour; break;
-    case OrganismKind::none:
-      SelectObject(bufferDC, bufferBitmap);  // as a paint of a kind would leave the buffer's context
-      return;
+  if (!kindColour(organism, colour)) {
+    SelectObject(bufferDC, bufferBitmap);  // as a paint of a kind would leave the buffer's context
+    return;
   }
   if (colour != plantColour) knownPlantPixels.forget(x, y);
   platform::setPixelOnBoth(dc, bufferDC, bufferBitmap, x, y, colour);

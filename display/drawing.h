@@ -7,6 +7,7 @@
 // thread during seeding; callers hold platform::displayLock() while the other thread runs.
 #include "habitat/nutrient_grid.h"
 #include "habitat/organism.h"
+#include "habitat/organism_kind.h"
 #include "platform/pixel_pair.h"
 #include "platform/win32.h"
 
@@ -26,6 +27,17 @@ inline constexpr COLORREF clearedColour = 0;
 // Sets the organism's pixel to its kind's colour on dc and on the back buffer; an organism of
 // no kind draws nothing.
 void paintOrganism(HDC dc, const Organism& organism);
+
+// The colour of the organism's kind into colour; false for an organism of no kind.
+inline bool kindColour(const Organism& organism, COLORREF& colour) {
+  switch (kindOf(organism)) {
+    case OrganismKind::plant: colour = plantColour; return true;
+    case OrganismKind::herbivore: colour = herbivoreColour; return true;
+    case OrganismKind::carnivore: colour = carnivoreColour; return true;
+    case OrganismKind::none: break;
+  }
+  return false;
+}
 
 // Sets pixel (x, y) to black on dc and on the back buffer.
 void clearPixel(HDC dc, int32_t x, int32_t y);
@@ -97,6 +109,19 @@ public:
   void askForPixel(int32_t x, int32_t y) const {
     if (known_ == nullptr || !known_->known(x, y)) pixels_.ask(x, y);
   }
+  // What clearPixel(dc(), x, y) does, on the surfaces taken.
+  void clearPixel(int32_t x, int32_t y) const {
+    knownPlantPixels.forget(x, y);
+    pixels_.set(x, y, clearedColour);
+  }
+  // What paintOrganism(dc(), organism) does for an animal, on the surfaces taken. An organism of
+  // no kind draws nothing; the buffer's context holds the bitmap already.
+  void paintAnimal(const Organism& animal) const {
+    COLORREF colour;
+    if (!kindColour(animal, colour)) return;
+    knownPlantPixels.forget(animal.x, animal.y);
+    pixels_.set(animal.x, animal.y, colour);
+  }
 
 private:
   HDC dc_;
@@ -115,10 +140,13 @@ inline void stepAndPaint(HDC dc, Organism& organism) {
   paintOrganism(dc, organism);
 }
 
+// Clears pixel (x, y) within a walk that took its painter.
+inline void clearPixel(const WalkPainter& painter, int32_t x, int32_t y) { painter.clearPixel(x, y); }
+
 // The same within a walk that took its painter.
 inline void stepAndPaint(const WalkPainter& painter, Organism& organism) {
   if (isPlant(organism)) return painter.paintPlant(organism.x, organism.y);
-  clearPixel(painter.dc(), organism.x, organism.y);
+  clearPixel(painter, organism.x, organism.y);
   organism.move();
-  paintOrganism(painter.dc(), organism);
+  painter.paintAnimal(organism);
 }

@@ -27,58 +27,12 @@ constexpr std::size_t pixelAhead = 8;
   if (const Organism* o = allWalkOrder.ahead(pixelAhead)) painter.askForPixel(o->x, o->y);
 }
 
-// One organism's upkeep, inlined by force into the walks: a call for each member cost a fifth
-// of the walk.
+// kill, clearing through the painter of the walk that kills (a context, or a walk's painter).
 template <class Painter>
-[[gnu::always_inline]] inline void upkeepInWalk(HDC dc, const Painter& painter, Organism& organism) {
-  organism.energy -= organism.gene(metabolismGene);
-  organism.age += 1;
-  stepAndPaint(painter, organism);
-  // Tested after the paint: a starving animal shows at its new place for a moment, then clears.
-  killIfStarved(dc, &organism);
-}
-
-}  // namespace
-
-Organism* cursor = nullptr;
-
-void upkeepAll(HDC dc) {
-  if (walkMode == WalkMode::plain) {
-    for (cursor = living.all; cursor != nullptr;) {
-      // Take the successor first: a death moves this organism to the inn's lists.
-      Organism* successor = cursor->next;
-      upkeepInWalk(dc, dc, *cursor);
-      cursor = successor;
-    }
-    return;
-  }
-  // The same walk, asking ahead by the last walk's order (walk_order.h).
-  allWalkOrder.start();
-  if (living.all != nullptr) {
-    // Every member draws, the first as soon as its turn comes: the surfaces are taken for all.
-    const WalkPainter painter(dc);
-    for (cursor = living.all; cursor != nullptr;) {
-      Organism* successor = cursor->next;
-      const uint32_t handle = organismHandle(cursor);
-      if (allWalkOrder.visit(handle)) askAhead(painter);
-      upkeepInWalk(dc, painter, *cursor);
-      if (cursor->energy >= 1) allWalkOrder.keep(handle);
-      cursor = successor;
-    }
-  }
-  allWalkOrder.finish();
-}
-
-void upkeep(HDC dc, Organism& organism) { upkeepInWalk(dc, dc, organism); }
-
-void killIfStarved(HDC dc, Organism* organism) {
-  if (organism != nullptr && organism->energy < 1) kill(dc, *organism);
-}
-
-void kill(HDC dc, Organism& organism) {
+void killWith(const Painter& painter, Organism& organism) {
   const int32_t x = organism.x;
   const int32_t y = organism.y;
-  clearPixel(dc, x, y);
+  clearPixel(painter, x, y);
   // The body returns to the soil whatever the cell holds: no ceiling test here.
   nutrients[cellIndex(x, y)] += organism.gene(yieldGene);
   if (isPlant(organism)) {
@@ -95,3 +49,53 @@ void kill(HDC dc, Organism& organism) {
     inn.pushCarnivore(c);
   }
 }
+
+// One organism's upkeep, inlined by force into the walks: a call for each member cost a fifth
+// of the walk.
+template <class Painter>
+[[gnu::always_inline]] inline void upkeepInWalk(const Painter& painter, Organism& organism) {
+  organism.energy -= organism.gene(metabolismGene);
+  organism.age += 1;
+  stepAndPaint(painter, organism);
+  // Tested after the paint: a starving animal shows at its new place for a moment, then clears.
+  if (organism.energy < 1) killWith(painter, organism);
+}
+
+}  // namespace
+
+Organism* cursor = nullptr;
+
+void upkeepAll(HDC dc) {
+  if (walkMode == WalkMode::plain) {
+    for (cursor = living.all; cursor != nullptr;) {
+      // Take the successor first: a death moves this organism to the inn's lists.
+      Organism* successor = cursor->next;
+      upkeepInWalk(dc, *cursor);
+      cursor = successor;
+    }
+    return;
+  }
+  // The same walk, asking ahead by the last walk's order (walk_order.h).
+  allWalkOrder.start();
+  if (living.all != nullptr) {
+    // Every member draws, the first as soon as its turn comes: the surfaces are taken for all.
+    const WalkPainter painter(dc);
+    for (cursor = living.all; cursor != nullptr;) {
+      Organism* successor = cursor->next;
+      const uint32_t handle = organismHandle(cursor);
+      if (allWalkOrder.visit(handle)) askAhead(painter);
+      upkeepInWalk(painter, *cursor);
+      if (cursor->energy >= 1) allWalkOrder.keep(handle);
+      cursor = successor;
+    }
+  }
+  allWalkOrder.finish();
+}
+
+void upkeep(HDC dc, Organism& organism) { upkeepInWalk(dc, organism); }
+
+void killIfStarved(HDC dc, Organism* organism) {
+  if (organism != nullptr && organism->energy < 1) kill(dc, *organism);
+}
+
+void kill(HDC dc, Organism& organism) { killWith(dc, organism); }

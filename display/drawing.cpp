@@ -53,11 +53,6 @@ void clearPixel(HDC dc, int32_t x, int32_t y) {
   platform::setPixelOnBoth(dc, bufferDC, bufferBitmap, x, y, clearedColour);
 }
 
-void askForPixel(HDC dc, int32_t x, int32_t y) {
-  platform::askForPixel(dc, x, y);
-  platform::askForPixel(bufferDC, x, y);
-}
-
 void clearClientArea() {
   RECT client;
   GetClientRect(mainWindow, &client);

@@ -46,10 +46,6 @@ void clearPixel(HDC dc, int32_t x, int32_t y);
 // buffer keeps its pixels.
 void clearClientArea();
 
-// Asks for the memory of pixel (x, y) on dc and on the back buffer, for a walk that will draw
-// there soon; draws nothing.
-void askForPixel(HDC dc, int32_t x, int32_t y);
-
 // The field's pixels known to show a plant on both a window's surface and the back buffer, so
 // that a walk's painter can leave out the stores that would repeat them: most plants stand
 // where their last upkeep painted them. Only a painter marks a pixel known, where it painted
@@ -88,8 +84,8 @@ private:
 
 extern KnownPlantPixels knownPlantPixels;
 
-// Both surfaces of dc and the back buffer, taken once for a walk that draws on them (upkeep's):
-// valid while the walk holds the display lock and nothing but the walk draws. A plant's paint
+// Both surfaces of dc and the back buffer, taken once for a walk that draws on them (upkeep's,
+// feeding's): valid while the walk holds the display lock and nothing but the walk draws. A plant's paint
 // where that plant is known to show already is left out, and so is asking for its pixels.
 class WalkPainter {
 public:
@@ -109,6 +105,8 @@ public:
   void askForPixel(int32_t x, int32_t y) const {
     if (known_ == nullptr || !known_->known(x, y)) pixels_.ask(x, y);
   }
+  // Asks for pixel (x, y) for a clear to come, known to show a plant or not.
+  void askForPixelToClear(int32_t x, int32_t y) const { pixels_.ask(x, y); }
   // What clearPixel(dc(), x, y) does, on the surfaces taken.
   void clearPixel(int32_t x, int32_t y) const {
     knownPlantPixels.forget(x, y);

@@ -41,16 +41,19 @@ void takeEnergy(Organism& eater, const Organism& prey) {
   depositUnderCeiling(cellIndex(eater.x, eater.y), e - gain);
 }
 
-void eatPlant(HDC dc, Herbivore& eater, Plant& prey) {
+// Each eat clears through the painter of its walk: a context, or the fast walks' painter.
+template <class Painter>
+void eatPlant(const Painter& painter, Herbivore& eater, Plant& prey) {
   takeEnergy(eater, prey);
-  clearPixel(dc, prey.x, prey.y);
+  clearPixel(painter, prey.x, prey.y);
   living.unlinkPlant(&prey);
   inn.pushPlant(&prey);
 }
 
-void eatHerbivore(HDC dc, Carnivore& eater, Herbivore& prey) {
+template <class Painter>
+void eatHerbivore(const Painter& painter, Carnivore& eater, Herbivore& prey) {
   takeEnergy(eater, prey);
-  clearPixel(dc, prey.x, prey.y);
+  clearPixel(painter, prey.x, prey.y);
   living.unlinkHerbivore(&prey);
   inn.pushHerbivore(&prey);
 }
@@ -101,12 +104,12 @@ template <class Prey>
 // What eating a prey will write besides the prey: its neighbours' links and its pixels. The
 // prey itself was asked for a turn before, so its links have come.
 template <class Prey>
-[[gnu::always_inline]] inline void askForUnlink(HDC dc, const Prey& prey) {
+[[gnu::always_inline]] inline void askForUnlink(const WalkPainter& painter, const Prey& prey) {
   if (const Prey* n = kindNext(prey)) __builtin_prefetch(&kindPrev(*n), 1);
   if (const Prey* n = kindPrev(prey)) __builtin_prefetch(&kindNext(*n), 1);
   if (const Organism* n = prey.next) __builtin_prefetch(&n->prev, 1);
   if (const Organism* n = prey.prev) __builtin_prefetch(&n->next, 1);
-  askForPixel(dc, prey.x, prey.y);
+  painter.askForPixelToClear(prey.x, prey.y);
 }
 
 // The eaters take their turns in list order, each eating what the index finds for it, in rank
@@ -116,7 +119,7 @@ template <class Prey>
 // turns ahead of it have eaten, so those taken meanwhile (forgotten) are passed over: what is
 // left is what the index would find at the turn itself, in the same order.
 template <class Eater, class Prey, class Range, class Eat>
-void eatInTurn(HDC dc, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat eat) {
+void eatInTurn(const WalkPainter& painter, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat eat) {
   constexpr int32_t learnAhead = 5;
   constexpr int32_t ring = 8;  // more than learnAhead: the eaters known, by turn
   constexpr int32_t lanes = SpatialIndex<Prey>::lanes;
@@ -143,7 +146,7 @@ void eatInTurn(HDC dc, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat
     }
     if (const int32_t next = turn + 1; next >= 0 && next < known)
       for (int32_t rank : found[next % lanes])
-        if (!preys.forgotten(rank)) askForUnlink(dc, *preys.member(rank));
+        if (!preys.forgotten(rank)) askForUnlink(painter, *preys.member(rank));
     if (turn < 0) continue;
     Eater& eater = *eaters[turn % ring];
     for (int32_t rank : found[turn % lanes])
@@ -154,18 +157,18 @@ void eatInTurn(HDC dc, Eater* first, SpatialIndex<Prey>& preys, Range range, Eat
   }
 }
 
-void herbivoresGrazeFast(HDC dc, SpatialIndex<Plant>& plants) {
+void herbivoresGrazeFast(const WalkPainter& painter, SpatialIndex<Plant>& plants) {
   eatInTurn(
-      dc, living.herbivores, plants, [](const Herbivore&) { return grazeRange; },
-      [dc](Herbivore& h, Plant& p) { eatPlant(dc, h, p); });
+      painter, living.herbivores, plants, [](const Herbivore&) { return grazeRange; },
+      [&painter](Herbivore& h, Plant& p) { eatPlant(painter, h, p); });
 }
 
-void carnivoresHuntFast(HDC dc, SpatialIndex<Herbivore>& herbivores) {
+void carnivoresHuntFast(const WalkPainter& painter, SpatialIndex<Herbivore>& herbivores) {
   for (Herbivore* h = living.herbivores; h != nullptr; h = h->nextOfKind) herbivores.add(h);
   herbivores.seal();
   eatInTurn(
-      dc, living.carnivores, herbivores, [](const Carnivore& c) { return c.gene(huntRangeGene); },
-      [dc](Carnivore& c, Herbivore& h) { eatHerbivore(dc, c, h); });
+      painter, living.carnivores, herbivores, [](const Carnivore& c) { return c.gene(huntRangeGene); },
+      [&painter](Carnivore& c, Herbivore& h) { eatHerbivore(painter, c, h); });
 }
 
 void herbivoresGrazePlain(HDC dc) {
@@ -201,6 +204,9 @@ void feedAll(HDC dc) {
     feedAllPlain(dc);
     return;
   }
+  // Taking the surfaces selects the back buffer's bitmap, as the first eat's clear would; every
+  // draw selects it, so a feeding that eats nothing cannot be told by it.
+  const WalkPainter painter(dc);
   {
     // The plant index's arrays go with it, before the herbivore index takes the scratch.
     SpatialIndex<Plant> plants(living.plantCount);
@@ -211,8 +217,8 @@ void feedAll(HDC dc) {
     });
     plantWalkHint.finish();
     plants.seal();
-    herbivoresGrazeFast(dc, plants);
+    herbivoresGrazeFast(painter, plants);
   }
   SpatialIndex<Herbivore> herbivores(living.herbivoreCount);
-  carnivoresHuntFast(dc, herbivores);
+  carnivoresHuntFast(painter, herbivores);
 }

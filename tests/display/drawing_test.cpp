@@ -119,6 +119,8 @@ TEST_F(DrawingTest, AWalksPainterPaintsAPlantAgainWhereAnythingDrewOverIt) {
   const Case cases[] = {
       {"clearPixel", [] { clearPixel(windowDC, x, y); }},
       {"a herbivore's paint", [] { paintOrganism(windowDC, Herbivore(x, y, 0, 1)); }},
+      {"a painter's clear", [] { WalkPainter(windowDC).clearPixel(x, y); }},
+      {"a painter's carnivore", [] { WalkPainter(windowDC).paintAnimal(Carnivore(x, y, 0, 1)); }},
       {"the window cleared", [] { clearClientArea(); }},
       {"a fill on the window", [] {
          RECT r{x, y, x + 1, y + 1};

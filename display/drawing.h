@@ -85,8 +85,9 @@ private:
 extern KnownPlantPixels knownPlantPixels;
 
 // Both surfaces of dc and the back buffer, taken once for a walk that draws on them (upkeep's,
-// feeding's): valid while the walk holds the display lock and nothing but the walk draws. A plant's paint
-// where that plant is known to show already is left out, and so is asking for its pixels.
+// feeding's): valid while the walk holds the display lock and nothing but the walk draws. A
+// plant's paint where that plant is known to show already is left out, and so is asking for its
+// pixels.
 class WalkPainter {
 public:
   explicit WalkPainter(HDC dc) : dc_(dc), pixels_(dc, bufferDC, bufferBitmap) {
